@@ -1,0 +1,45 @@
+// What the pet's core asks of the window it lives in. The core decides; the
+// window shows: the speech label, the drawing surface, the stay-on-top style,
+// the music box, the black backdrop, the end of the program and the modal
+// questions and dialogs. Tests stand a recording fake in its place.
+#pragma once
+
+#include "platform/PixelBuffer.h"
+#include "platform/Text.h"
+
+#include <optional>
+#include <string>
+
+namespace pm {
+
+class PetHost {
+public:
+    virtual ~PetHost() = default;
+
+    // The speech label VOICE now shows caption on colour.
+    virtual void showVoice(const Text& caption, Pixel colour) = 0;
+    // A rectangle of the pet window's drawing surface changed.
+    virtual void surfaceChanged(Rect area) = 0;
+    // The whole window was wiped and must be shown again at once.
+    virtual void repaintNow() = 0;
+    // The pet window's stay-on-top style; called on every life tick.
+    virtual void setStayOnTop(bool onTop) = 0;
+    // The program unticked the music box.
+    virtual void musicBoxUnticked() = 0;
+    // The black, maximised backdrop window behind the pet.
+    virtual void showBackdrop() = 0;
+    virtual void hideBackdrop() = 0;
+    virtual void bringToFront() = 0;
+    // End the program when control returns to the event loop.
+    virtual void quit() = 0;
+    // A modal Yes/No question; the pet's timers keep firing while it is open.
+    virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    // The policy forum dialog, modal: the text typed on OK, nothing on Cancel.
+    virtual std::optional<std::string> runForumDialog() = 0;
+    // The sponsor dialog, modal: the list's selected index, -1 when none.
+    virtual int runSponsorDialog() = 0;
+    // The help window, modal.
+    virtual void runHelpWindow() = 0;
+};
+
+} // namespace pm

@@ -1,0 +1,417 @@
+#include "pet/Ploxby.h"
+
+#include "pet/Lines.h"
+#include "platform/IniFile.h"
+
+namespace pm {
+
+namespace {
+constexpr std::string_view petSection = "pimbo1";
+}
+
+Ploxby::Ploxby(PetHost& host, Random& random, Clock& clock, MediaPlayer& mplayer1,
+               MediaPlayer& things, PetPaths paths)
+    : host_(host), random_(random), clock_(clock), mplayer1_(mplayer1), things_(things),
+      paths_(std::move(paths))
+{
+    surface.resize(clientWidth, clientHeight, windowColour);
+}
+
+void Ploxby::setupSprites(PixelBuffer petSheet, PixelBuffer ballSheet, PixelBuffer barSheet)
+{
+    MBSprite1.setBounds(0, 0, 233, 175);
+    MBSprite1.loadSheet(std::move(petSheet));
+    MBSprite1.setNumberOfFrames(3);
+    MBSprite1.setCurrentframe(1);
+    MBSprite1.setNumberOfStrips(12);
+    MBSprite1.setCurrentStrip(1);
+    MBSprite1.setTransColor(colors::black);
+    MBSprite1.setBuildSprites(true);
+
+    football.setBounds(0, 0, 37, 37);
+    football.loadSheet(std::move(ballSheet));
+    football.setTransColor(colors::red);
+    football.setBuildSprites(true);
+
+    clere.setBounds(0, 0, 240, 20);
+    clere.loadSheet(std::move(barSheet));
+    clere.setNumberOfFrames(2);
+    clere.setTransColor(colors::white);
+    clere.setBuildSprites(true);
+}
+
+// --- the window ---------------------------------------------------------------------
+
+void Ploxby::stt()
+{
+    bgBitmap = PixelBuffer();
+    readClock();
+    selfsuf = 0;
+    popular = 0;
+    health = 100;
+    dead = false;
+    hunger = 90;
+    complaintHunger = 0;
+    petX = 0;
+    resurrectPending = false;
+    poseHold = 0;
+    poseRewind = 0;
+    random_.randomize(clockSeed(nowStamp));
+    statementJudged = true;
+    vetoOdds = 0;
+    ballInPlay = false;
+    ballX = 0;
+    ballY = 100;
+    ballVX = 2;
+    ballVY = -5;
+    drunkenness = 0;
+    awayOnTrip = false;
+    loder();
+    backdropPending = true;
+    shownStatement = "******";
+    chooseGreeting();
+    setLabel(voiceLine, colors::black);
+}
+
+void Ploxby::chooseGreeting()
+{
+    using namespace lines;
+    Random& r = random_;
+    pick = r(12);
+    voiceLine = welcome[pick];
+    if (month == 12 && r(10) == 1)
+        voiceLine = "Isn`t it about time you started your Christmas shopping?";
+    if (month == 9 && r(30) == 1)
+        voiceLine = "It`s party conference season - I`m ready, are you?";
+    if (popular > 20 && r(50) == 1)
+        voiceLine = declarationOfLove;
+    for (Line compliment : compliments)
+        if (popular > 0 && r(40) == 1)
+            voiceLine = compliment;
+    if (popular < 0 && r(40) == 0)
+        voiceLine = "Let`s see if we can mend some fences today, shall we?";
+    for (Line line : conciliatory)
+        if (popular < 0 && r(40) == 1)
+            voiceLine = line;
+    if (hour < 12 && r(20) == 1)
+        voiceLine = "Good Morning";
+    if (hour > 12 && r(20) == 1 && hour < 17)
+        voiceLine = "Good afternoon";
+    if (hour > 17 && r(20) == 1)
+        voiceLine = "Good Evening";
+    if (hour > 21 && r(50) == 1)
+        voiceLine = "You shouldn`t work so late";
+    if (hour > 21 && r(50) == 1)
+        voiceLine = "You should get some rest";
+    if (hour > 21 && r(10) == 1)
+        voiceLine = "I thought I`d just pop into the office to sort out a few affairs of state";
+    if (hour < 8 && r(10) == 1)
+        voiceLine = "You`re up early!";
+    if (month == 12 && day == 25)
+        voiceLine = "Happy Christmas";
+    if (month == 1 && day == 1)
+        voiceLine = "Happy new year";
+    if (selfsuf > 1) {
+        pick = r(15);
+        voiceLine = rulerGreetings[pick];
+    }
+}
+
+void Ploxby::goy()
+{
+    surface.fill(windowColour);
+    surface.copyFrom(bgBitmap, 0, 0, 0, 0, bgBitmap.width(), bgBitmap.height());
+}
+
+void Ploxby::closy()
+{
+    saverr();
+}
+
+void Ploxby::repaintWindow()
+{
+    goy();
+    host_.repaintNow();
+}
+
+void Ploxby::place(TMBSprite& sprite, int x, int y)
+{
+    const Rect changed = sprite.PlaceOn(bgBitmap, surface, x, y);
+    if (!changed.empty())
+        host_.surfaceChanged(changed);
+}
+
+// --- the settings file -----------------------------------------------------------------
+
+void Ploxby::loder()
+{
+    IniFile ini(paths_.settingsFile);
+    health = ini.ReadInteger(petSection, "health", -1);
+    popular = ini.ReadInteger(petSection, "popular", -1);
+    hunger = ini.ReadInteger(petSection, "hunger", -1);
+    selfsuf = ini.ReadInteger(petSection, "selfsuf", -1);
+    social = ini.ReadInteger(petSection, "social", -1);
+    environment = ini.ReadInteger(petSection, "environment", -1);
+    europe = ini.ReadInteger(petSection, "europe", -1);
+    general = ini.ReadInteger(petSection, "general", -1);
+    economic = ini.ReadInteger(petSection, "economic", -1);
+    defence = ini.ReadInteger(petSection, "defence", -1);
+    startup = ini.ReadBool(petSection, "startup", true);
+    scsav = ini.ReadBool(petSection, "scsav", false);
+    newsb = ini.ReadBool(petSection, "newsb", false);
+    parl = ini.ReadBool(petSection, "parl", false);
+    savtim = ini.ReadInteger(petSection, "savtim", 5);
+    randays = ini.ReadInteger(petSection, "randays", 1);
+    sounds = ini.ReadBool(petSection, "sounds", sounds);
+    loader = ini.ReadBool(petSection, "loader", false);
+    ini.write({{petSection, "loader", "0"}, {petSection, "running", "1"}});
+}
+
+void Ploxby::saverr()
+{
+    IniFile ini(paths_.settingsFile);
+    ini.write({
+        {petSection, "health", std::to_string(health)},
+        {petSection, "popular", std::to_string(popular)},
+        {petSection, "hunger", std::to_string(hunger)},
+        {petSection, "selfsuf", std::to_string(selfsuf)},
+        {petSection, "social", std::to_string(social)},
+        {petSection, "environment", std::to_string(environment)},
+        {petSection, "europe", std::to_string(europe)},
+        {petSection, "general", std::to_string(general)},
+        {petSection, "economic", std::to_string(economic)},
+        {petSection, "defence", std::to_string(defence)},
+        {"Configuration", "Name", "Pimbo Ploxby"},
+        {petSection, "running", "0"},
+    });
+}
+
+// --- the speech label -----------------------------------------------------------------------
+
+void Ploxby::setLabel(const Text& caption, Pixel colour)
+{
+    voiceCaption_ = caption;
+    voiceColour_ = colour;
+    host_.showVoice(voiceCaption_, voiceColour_);
+}
+
+void Ploxby::showVoiceLine(Pixel colour)
+{
+    setLabel(voiceLine, voiceLine == shownStatement ? voiceColour_ : colour);
+}
+
+void Ploxby::setMusicBox(bool ticked)
+{
+    if (musicBox_ == ticked)
+        return;
+    musicBox_ = ticked;
+    BETTER();
+}
+
+// --- the life tick ------------------------------------------------------------------------
+
+void Ploxby::anim()
+{
+    parliamentaryEnd();                              //  1
+    newsBriefingEnd();                               //  2
+    screenSaverBackdrop();                           //  3
+    musicBoxFollowsSound();                          //  4
+    readClock();                                     //  5
+    hungerAndHealth();                               //  6
+    tickStartStrip = MBSprite1.CurrentStrip();       //  7
+    if (poseHold == 0) {                             //  8
+        reading();
+        sleepAndDreams();
+        pleasedGestures();
+        hungerComplaint();
+        complaintRest();
+    }
+    deadLiesDown();                                  //  9
+    selfMadeRuler();                                 // 10
+    capPopularity();                                 // 11
+    holdAndRewind();                                 // 12
+    drinkEffects();                                  // 13
+    deadLiesFlat();                                  // 14
+    drawPetAndBar();                                 // 15
+    trips();                                         // 16
+    footballPlay();                                  // 17
+    stepFrames();                                    // 18
+    eatingBites();                                   // 19
+    deathAndResurrection();                          // 20
+    keepDeathNotice();                               // 21
+    requestStatement();                              // 22
+    musings();                                       // 23
+    keepOnTop();                                     // 24
+    callStatementGenerator();                        // 25
+    laments();                                       // 26
+    popularityEnding();                              // 27
+    newPoseStartsAtFrame1();                         // 28
+}
+
+void Ploxby::endRun()
+{
+    if (ending_)
+        return;  // the program is already on its way out, saved
+    saverr();
+    ending_ = true;
+    host_.quit();
+}
+
+void Ploxby::parliamentaryEnd()
+{
+    if (loader && parl && random_(500) == 0)
+        endRun();
+}
+
+void Ploxby::newsBriefingEnd()
+{
+    if (loader && newsb && minute > 2)
+        endRun();
+}
+
+void Ploxby::screenSaverBackdrop()
+{
+    if (backdropPending && scsav && loader) {
+        host_.showBackdrop();
+        backdropPending = false;
+        host_.bringToFront();
+    }
+}
+
+void Ploxby::musicBoxFollowsSound()
+{
+    if (!sounds && musicBox_) {
+        musicBox_ = false;
+        host_.musicBoxUnticked();
+        BETTER();
+    }
+}
+
+void Ploxby::readClock()
+{
+    nowStamp = clock_.now();
+    year = nowStamp.year;
+    month = nowStamp.month;
+    day = nowStamp.day;
+    hour = nowStamp.hour;
+    minute = nowStamp.minute;
+    second = nowStamp.second;
+    msec = nowStamp.msec;
+}
+
+void Ploxby::capPopularity()
+{
+    if (popular > 50)
+        popular = 50;
+}
+
+void Ploxby::requestStatement()
+{
+    if (random_(50) == 1)
+        statementRequest = random_(6) + 1;
+    else
+        statementRequest = 0;
+    if (loader && newsb)
+        statementRequest = random_(6) + 1;
+    vetoOdds = (health < 20 || popular < -20) ? 0 : 2;
+    if (popular < -20 && random_(40) == 1)
+        statementRequest = random_(6) + 1;
+}
+
+void Ploxby::keepOnTop()
+{
+    host_.setStayOnTop(frnt_);
+}
+
+void Ploxby::callStatementGenerator()
+{
+    previousLine = voiceLine;
+    previousStance = statementStance;
+    commnt();
+}
+
+// --- the pose engine -------------------------------------------------------------------------
+
+void Ploxby::pleasedGestures()
+{
+    if (random_(25) == 0 && popular > random_(300) + 35 && health > 50)
+        MBSprite1.setCurrentStrip(2);
+    if (selfsuf > 0 && random_(900) == 1)
+        MBSprite1.setCurrentStrip(2);
+}
+
+namespace {
+bool isOncePose(int strip)
+{
+    return strip == 5 || strip == 6 || strip == 3 || strip == 4 || strip == 10;
+}
+} // namespace
+
+void Ploxby::holdAndRewind()
+{
+    if (poseHold > 0)
+        --poseHold;
+    if (MBSprite1.CurrentStrip() != tickStartStrip && isOncePose(tickStartStrip)) {
+        rewindTarget = MBSprite1.CurrentStrip();
+        MBSprite1.setCurrentStrip(tickStartStrip);
+        poseRewind = 1;
+    }
+}
+
+void Ploxby::drawPetAndBar()
+{
+    place(MBSprite1, petX, 24);
+    place(clere, 0, 20);
+}
+
+void Ploxby::stepFrames()
+{
+    TMBSprite& pet = MBSprite1;
+    const int16_t frames = pet.NumberOfFrames();
+    stepStrip = pet.CurrentStrip();
+    if (pet.CurrentStrip() == 11)
+        pet.setCurrentframe(1);
+    if (pet.CurrentStrip() == 12) {
+        pet.setCurrentStrip(11);
+        pet.setCurrentframe(1);
+    }
+    if (stepStrip == 7 || stepStrip == 8 || stepStrip == 1 || stepStrip == 2) {
+        if (pet.Currentframe() > 1 && stepStrip == 7)
+            petX += 15;
+        if (pet.Currentframe() > 1 && stepStrip == 8)
+            petX -= 15;
+        if (pet.Currentframe() > 1 && stepStrip == 7 && drunkenness > 2 && random_(10) > 5)
+            petX -= 30;
+        if (pet.Currentframe() > 1 && stepStrip == 8 && drunkenness > 2 && random_(10) > 5)
+            petX += 30;
+        if (pet.Currentframe() + 1 > frames)
+            pet.setCurrentframe(1);
+        else
+            pet.setCurrentframe(static_cast<int16_t>(pet.Currentframe() + 1));
+    }
+    if (petX > 100) {
+        pet.setCurrentStrip(8);
+        petX = 100;
+    }
+    if (petX < -120)
+        pet.setCurrentStrip(7);
+    if (stepStrip == 9)
+        pet.setCurrentframe(static_cast<int16_t>(random_(3) + 1));
+    if (isOncePose(stepStrip) && pet.Currentframe() < frames && poseRewind == 0)
+        pet.setCurrentframe(static_cast<int16_t>(pet.Currentframe() + 1));
+    if (poseRewind == 1 && pet.Currentframe() == 1) {
+        poseRewind = 0;
+        pet.setCurrentStrip(rewindTarget);
+        poseHold = 0;
+    }
+    if (poseRewind == 1 && pet.Currentframe() > 1)
+        pet.setCurrentframe(static_cast<int16_t>(pet.Currentframe() - 1));
+}
+
+void Ploxby::newPoseStartsAtFrame1()
+{
+    if (MBSprite1.CurrentStrip() != tickStartStrip)
+        MBSprite1.setCurrentframe(1);
+}
+
+} // namespace pm

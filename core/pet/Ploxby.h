@@ -1,0 +1,158 @@
+// Ploxby: the pet window's unit without the widgets. It holds the pet's state,
+// its three sprites and the window's drawing surface, and carries every
+// handler of the pet window: start-up, the 300 ms life tick, the 3 s message
+// tick, the care and discipline buttons, votes, statements, the forum, jobs,
+// sponsors and the sound routine. The window binds its controls to these
+// handlers and shows what the PetHost calls tell it.
+#pragma once
+
+#include "pet/PetHost.h"
+#include "pet/PetState.h"
+#include "platform/Clock.h"
+#include "platform/MediaPlayer.h"
+#include "platform/PixelBuffer.h"
+#include "platform/Random.h"
+#include "sprite/MBSprite.h"
+
+#include <filesystem>
+#include <string>
+
+namespace pm {
+
+struct PetPaths {
+    std::filesystem::path settingsFile;  // the user's "pimbo.INI"
+    std::filesystem::path installDir;    // the folder of the installed data files
+};
+
+class Ploxby : public PetState {
+public:
+    static constexpr int clientWidth = 173;
+    static constexpr int clientHeight = 388;
+    static constexpr Pixel windowColour = colors::yellow;
+
+    Ploxby(PetHost& host, Random& random, Clock& clock, MediaPlayer& mplayer1, MediaPlayer& things,
+           PetPaths paths);
+
+    // Sets up the pet, the football and the bar from their sheets, in the
+    // order the sprite control needs (size, sheet, counts, selections, colour,
+    // and building the cells last).
+    void setupSprites(PixelBuffer petSheet, PixelBuffer ballSheet, PixelBuffer barSheet);
+
+    // --- the window ---------------------------------------------------------
+    void stt();    // creation: creation values, seed, load, greeting
+    void goy();    // paint: the window colour and the background picture
+    void closy();  // close: save the pet
+    void chooseGreeting();
+
+    // --- the settings file -----------------------------------------------------
+    void loder();
+    void saverr();
+
+    // --- the two timers ----------------------------------------------------------
+    void anim();  // the life tick, every 300 ms
+    void mess();  // the message tick, every 3000 ms
+
+    // --- the speech label ----------------------------------------------------------
+    void showVoiceLine(Pixel colour = colors::black);
+    const Text& voiceCaption() const { return voiceCaption_; }
+    Pixel voiceColour() const { return voiceColour_; }
+    bool statementOnDisplay() const { return voiceColour_ == colors::maroon; }
+
+    // --- controls read by the ticks ---------------------------------------------
+    bool frnt() const { return frnt_; }
+    void setFrnt(bool ticked) { frnt_ = ticked; }
+    bool musicBox() const { return musicBox_; }
+    // The user ticked or unticked the music box.
+    void setMusicBox(bool ticked);
+
+    // --- buttons and the mouse -------------------------------------------------------
+    void feed();
+    void drink();
+    void pain();
+    void lazer();
+    void bom();
+    void shit();
+    void cower(int16_t x);
+    void adpop();
+    void frowny();
+    void POPUL();
+    void helth();
+    void kikit();
+    void joby();
+    void forum();
+    void sponsir();
+    void helpy();
+
+    // --- sound ---------------------------------------------------------------------
+    void sd();
+    void BETTER();
+
+    // --- policy statements -------------------------------------------------------------
+    void commnt();
+    static int32_t leaning(int32_t score);
+    // The policy score named by an area ("social" ... "defence"), or null.
+    int32_t* areaScore(std::string_view area);
+
+    TMBSprite MBSprite1;  // the pet: 12 strips of 3 frames
+    TMBSprite football;   // the ball
+    TMBSprite clere;      // the black bar over the top of the pet's cell
+    PixelBuffer bgBitmap;  // the clean background of every sprite drawing (empty)
+    PixelBuffer surface;   // the pet window's drawing surface
+
+    const PetPaths& paths() const { return paths_; }
+    Random& random() { return random_; }
+
+private:
+    // Steps of the life tick, in the order anim runs them.
+    void parliamentaryEnd();
+    void newsBriefingEnd();
+    void screenSaverBackdrop();
+    void musicBoxFollowsSound();
+    void readClock();
+    void hungerAndHealth();
+    void reading();
+    void sleepAndDreams();
+    void pleasedGestures();
+    void hungerComplaint();
+    void complaintRest();
+    void deadLiesDown();
+    void selfMadeRuler();
+    void capPopularity();
+    void holdAndRewind();
+    void drinkEffects();
+    void deadLiesFlat();
+    void drawPetAndBar();
+    void trips();
+    void footballPlay();
+    void stepFrames();
+    void eatingBites();
+    void deathAndResurrection();
+    void keepDeathNotice();
+    void requestStatement();
+    void musings();
+    void keepOnTop();
+    void callStatementGenerator();
+    void laments();
+    void popularityEnding();
+    void newPoseStartsAtFrame1();
+
+    void endRun();  // save, then end the program when the tick is done
+    void repaintWindow();
+    void place(TMBSprite& sprite, int x, int y);
+    void judge(int32_t popularity, int32_t scoreStep);
+    void setLabel(const Text& caption, Pixel colour);
+
+    PetHost& host_;
+    Random& random_;
+    Clock& clock_;
+    MediaPlayer& mplayer1_;
+    MediaPlayer& things_;
+    PetPaths paths_;
+    Text voiceCaption_ = "VOICE";
+    Pixel voiceColour_ = colors::black;
+    bool frnt_ = false;
+    bool musicBox_ = false;
+    bool ending_ = false;  // a save-and-quit has been asked for
+};
+
+} // namespace pm

@@ -1,0 +1,111 @@
+// Rule and death: an adored pet feeds himself, seizes control and dies a
+// ruler's death; a hated one laments and resigns; a sick one simply dies. A
+// dead pet lies flat and the user is asked whether to resurrect him.
+#include "pet/Lines.h"
+#include "pet/Ploxby.h"
+
+namespace pm {
+
+void Ploxby::deadLiesDown()
+{
+    if (dead)
+        MBSprite1.setCurrentStrip(10);
+}
+
+void Ploxby::selfMadeRuler()
+{
+    if (popular > 48 && random_(65000) == 1) {
+        ++selfsuf;
+        voiceLine = "I have decided to relieve you of the burden of providing food for me.  "
+                    "From now on I will feed myself!";
+        if (selfsuf == 2) {
+            voiceLine = "Now I`m in control, I can now start putting into place my real policies!";
+            for (int32_t* score : {&social, &environment, &defence, &general, &economic, &europe})
+                *score = random_(2) == 0 ? -32 : 32;
+        }
+    }
+    if (selfsuf > 0 && random_(50) == 1 && hunger > 50) {
+        MBSprite1.setCurrentStrip(static_cast<int16_t>(random_(2) + 3));
+        MBSprite1.setCurrentframe(1);
+        poseRewind = 0;
+        poseHold = 5;
+    }
+    if (selfsuf > 0 && random_(65000) == 1) {
+        pick = random_(15);
+        if (pick <= 5)
+            voiceLine = lines::slogans[pick];
+    }
+    if (selfsuf > 3 && !resurrectPending) {
+        pick = random_(7);
+        voiceLine = lines::rulerDeathNotices[pick];
+        dead = true;
+    }
+}
+
+void Ploxby::deadLiesFlat()
+{
+    if (dead) {
+        MBSprite1.setCurrentStrip(10);
+        MBSprite1.setCurrentframe(3);
+    }
+}
+
+void Ploxby::deathAndResurrection()
+{
+    if (health < 0)
+        dead = true;
+    if (!(stepStrip == 10 && MBSprite1.Currentframe() == 3 && dead && !resurrectPending))
+        return;
+    resurrectPending = true;
+    deathNotice = voiceLine;
+    // Both timers keep firing while the question is open: ticks run nested here.
+    const bool yes = host_.askYesNo("Message Box",
+                                    "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
+    health = yes ? 100 : 0;
+    popular = 0;
+    hunger = 90;
+    resurrectPending = false;
+    dead = false;
+    selfsuf = 0;
+    social = europe = environment = general = economic = defence = 0;
+    drunkenness = 0;
+    if (!yes)
+        endRun();
+}
+
+void Ploxby::keepDeathNotice()
+{
+    if (resurrectPending)
+        voiceLine = deathNotice;
+}
+
+void Ploxby::musings()
+{
+    if (random_(20000) == 1) {
+        pick = random_(20);
+        if (pick <= 4)
+            voiceLine = lines::musings[pick];
+    }
+}
+
+void Ploxby::laments()
+{
+    if (popular < -30 && random_(20000) == 1) {
+        pick = random_(15);
+        if (pick <= 5)
+            voiceLine = lines::laments[pick];
+    }
+}
+
+void Ploxby::popularityEnding()
+{
+    if (!(popular < -50 && !resurrectPending && health > 0))
+        return;
+    pick = random_(15);
+    if (pick <= 10)
+        voiceLine = lines::endingNotices[pick];
+    showVoiceLine(colors::silver);
+    dead = true;
+}
+
+} // namespace pm

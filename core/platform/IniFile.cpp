@@ -1,0 +1,472 @@
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace pm {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Offsets into the file's text of one key line.
+struct KeyEntry {
+    std::size_t valueStart, valueEnd;  // the trimmed value
+    std::size_t contentEnd;            // end of the line before its line break
+};
+
+struct Section {
+    std::size_t insertAt;  // where a new key line of this section goes
+    std::unordered_map<std::string, KeyEntry> keys;
+};
+
+struct Signature {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    bool operator==(const Signature& o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size
+            && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec
+            && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+Signature signatureOf(const struct stat& st)
+{
+    Signature s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    return s;
+}
+
+class Document {
+public:
+    explicit Document(std::string text) : text_(std::move(text)) { parse(); }
+
+    const KeyEntry* find(std::string_view section, std::string_view key) const
+    {
+        const auto s = sections_.find(lower(section));
+        if (s == sections_.end())
+            return nullptr;
+        const auto k = s->second.keys.find(lower(key));
+        return k == s->second.keys.end() ? nullptr : &k->second;
+    }
+
+    std::string_view value(const KeyEntry& e) const
+    {
+        return std::string_view(text_).substr(e.valueStart, e.valueEnd - e.valueStart);
+    }
+
+    void set(std::string_view section, std::string_view key, std::string_view value)
+    {
+        const std::string sectionName = lower(section);
+        auto s = sections_.find(sectionName);
+        if (s == sections_.end()) {
+            appendSection(section, key, value);
+            return;
+        }
+        const std::string keyName = lower(key);
+        auto k = s->second.keys.find(keyName);
+        if (k != s->second.keys.end()) {
+            KeyEntry& e = k->second;
+            const std::size_t oldEnd = e.contentEnd;
+            text_.replace(e.valueStart, oldEnd - e.valueStart, value);
+            const auto delta = static_cast<std::ptrdiff_t>(e.valueStart + value.size())
+                - static_cast<std::ptrdiff_t>(oldEnd);
+            shiftFrom(oldEnd, delta);
+            e.valueEnd = e.contentEnd = e.valueStart + value.size();
+            return;
+        }
+        std::size_t at = s->second.insertAt;
+        std::string line;
+        if (at > 0 && text_[at - 1] != '\n')
+            line = eol_;  // the section's last line had no line break
+        const std::size_t lineStart = at + line.size();
+        line.append(key).append("=").append(value).append(eol_);
+        text_.insert(at, line);
+        shiftFrom(at, static_cast<std::ptrdiff_t>(line.size()));
+        const std::size_t valueStart = lineStart + key.size() + 1;
+        s->second.keys.emplace(keyName, KeyEntry{valueStart, valueStart + value.size(),
+                                                 valueStart + value.size()});
+        s->second.insertAt = at + line.size();
+    }
+
+    const std::string& text() const { return text_; }
+
+private:
+    void parse()
+    {
+        std::size_t pos = 0;
+        if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            pos = 3;
+        const std::size_t firstBreak = text_.find('\n');
+        if (firstBreak != std::string::npos && firstBreak > 0 && text_[firstBreak - 1] == '\r')
+            eol_ = "\r\n";
+        Section* current = nullptr;
+        const std::string_view all(text_);
+        while (pos < text_.size()) {
+            const std::size_t nl = text_.find('\n', pos);
+            const std::size_t next = nl == std::string::npos ? text_.size() : nl + 1;
+            std::size_t contentEnd = nl == std::string::npos ? text_.size() : nl;
+            if (contentEnd > pos && text_[contentEnd - 1] == '\r')
+                --contentEnd;
+            const std::string_view line = all.substr(pos, contentEnd - pos);
+            const std::string_view t = trim(line);
+            if (!t.empty() && t.front() == '[') {
+                std::string_view name = t.substr(1);
+                name = name.substr(0, std::min(name.find(']'), name.size()));
+                auto [it, fresh] = sections_.try_emplace(lower(trim(name)), Section{next, {}});
+                current = fresh ? &it->second : nullptr;  // a repeated section stays unseen
+            } else if (current && !t.empty() && t.front() != ';') {
+                const std::size_t eq = line.find('=');
+                if (eq != std::string_view::npos) {
+                    const std::string_view key = trim(line.substr(0, eq));
+                    std::size_t vs = pos + eq + 1;
+                    while (vs < contentEnd && isBlank(text_[vs]))
+                        ++vs;
+                    std::size_t ve = contentEnd;
+                    while (ve > vs && isBlank(text_[ve - 1]))
+                        --ve;
+                    if (!key.empty())
+                        current->keys.try_emplace(lower(key), KeyEntry{vs, ve, contentEnd});
+                    current->insertAt = next;
+                }
+            }
+            pos = next;
+        }
+    }
+
+    void appendSection(std::string_view section, std::string_view key, std::string_view value)
+    {
+        std::string block;
+        if (!text_.empty() && text_.back() != '\n')
+            block += eol_;
+        if (!text_.empty())
+            block += eol_;  // a blank line before the new section
+        block.append("[").append(section).append("]").append(eol_);
+        const std::size_t valueStart = text_.size() + block.size() + key.size() + 1;
+        block.append(key).append("=").append(value).append(eol_);
+        text_ += block;
+        Section s{text_.size(), {}};
+        s.keys.emplace(lower(key), KeyEntry{valueStart, valueStart + value.size(),
+                                            valueStart + value.size()});
+        sections_.try_emplace(lower(section), std::move(s));
+    }
+
+    // Moves every remembered offset at or after `from` by delta.
+    void shiftFrom(std::size_t from, std::ptrdiff_t delta)
+    {
+        if (delta == 0)
+            return;
+        auto move = [&](std::size_t& offset) {
+            if (offset >= from)
+                offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta);
+        };
+        for (auto& [name, section] : sections_) {
+            move(section.insertAt);
+            for (auto& [k, e] : section.keys) {
+                move(e.valueStart);
+                move(e.valueEnd);
+                move(e.contentEnd);
+            }
+        }
+    }
+
+    std::string text_;
+    std::string eol_ = "\n";
+    std::unordered_map<std::string, Section> sections_;
+};
+
+struct CacheEntry {
+    Signature signature;
+    std::shared_ptr<Document> document;
+};
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, CacheEntry>& cache()
+{
+    static std::unordered_map<std::string, CacheEntry> entries;
+    return entries;
+}
+
+std::string readWholeFile(int fd)
+{
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// The current parsed copy of the file; call with cacheMutex held.
+std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut = nullptr,
+                               mode_t* modeOut = nullptr)
+{
+    struct stat st{};
+    Signature sig;
+    if (::stat(path.c_str(), &st) == 0) {
+        sig = signatureOf(st);
+        if (modeOut)
+            *modeOut = st.st_mode;
+    }
+    if (signatureOut)
+        *signatureOut = sig;
+    auto& entries = cache();
+    auto it = entries.find(path);
+    if (it != entries.end() && it->second.signature == sig)
+        return it->second.document;
+    std::string text;
+    if (sig.exists) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            text = readWholeFile(fd);
+            ::close(fd);
+        }
+    }
+    auto document = std::make_shared<Document>(std::move(text));
+    entries[path] = CacheEntry{sig, document};
+    return document;
+}
+
+std::string sanitized(std::string_view value)
+{
+    std::string out(value);
+    for (char& c : out)
+        if (c == '\n' || c == '\r' || c == '\0')
+            c = ' ';
+    return out;
+}
+
+[[noreturn]] void refuse(const std::string& path, int error)
+{
+    throw SettingsError("Cannot write " + path + ": " + std::strerror(error));
+}
+
+class LockFile {
+public:
+    explicit LockFile(const std::string& path)
+    {
+        const std::string lockPath = path + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            refuse(path, errno);
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~LockFile()
+    {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+void writeAllBytes(int fd, const std::string& text, const std::string& path)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            refuse(path, n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Writes text to a temporary file beside path and renames it over path.
+void replaceFile(const std::string& path, const std::string& text, mode_t mode)
+{
+    const std::filesystem::path target(path);
+    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        refuse(path, errno);
+    try {
+        writeAllBytes(fd, text, path);
+        if (::fchmod(fd, mode & 07777) != 0 || ::fsync(fd) != 0)
+            refuse(path, errno);
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(temp.c_str());
+            refuse(path, error);
+        }
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        refuse(path, error);
+    }
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const
+{
+    std::lock_guard guard(cacheMutex);
+    const auto document = load(path_.string());
+    const KeyEntry* e = document->find(section, key);
+    if (!e)
+        return std::nullopt;
+    return std::string(document->value(*e));
+}
+
+std::optional<int32_t> IniFile::parseInteger(std::string_view text)
+{
+    text = trim(text);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (text.size() > 10)
+            return std::nullopt;
+        uint32_t v = 0;
+        for (char c : text.substr(2)) {
+            int digit;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else return std::nullopt;
+            v = v * 16 + static_cast<uint32_t>(digit);
+        }
+        return static_cast<int32_t>(v);
+    }
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > int64_t{1} << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const
+{
+    const auto text = find(section, key);
+    if (!text)
+        return fallback;
+    return parseInteger(*text).value_or(fallback);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const
+{
+    auto text = find(section, key);
+    return text ? std::move(*text) : std::string(fallback);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value)
+{
+    write({{section, key, std::to_string(value)}});
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    write({{section, key, value ? "1" : "0"}});
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    write({{section, key, std::string(value)}});
+}
+
+void IniFile::write(std::initializer_list<Change> changes)
+{
+    writeChanges(changes.begin(), changes.size());
+}
+
+void IniFile::writeChanges(const Change* first, std::size_t count)
+{
+    const std::string path = path_.string();
+    LockFile lock(path);
+    std::lock_guard guard(cacheMutex);
+    Signature sig;
+    mode_t mode = 0644;
+    auto document = load(path, &sig, &mode);
+    if (sig.exists && (mode & 0222) == 0)
+        refuse(path, EACCES);
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            document->set(first[i].section, first[i].key, sanitized(first[i].value));
+        replaceFile(path, document->text(), sig.exists ? mode : 0644);
+    } catch (...) {
+        cache().erase(path);  // the cached copy holds changes that never landed
+        throw;
+    }
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0)
+        cache()[path].signature = signatureOf(st);
+    else
+        cache().erase(path);
+}
+
+void IniFile::clearCache()
+{
+    std::lock_guard guard(cacheMutex);
+    cache().clear();
+}
+
+} // namespace pm

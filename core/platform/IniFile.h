@@ -1,0 +1,85 @@
+// The settings file: a Windows profile file ("pimbo.INI") read and written by
+// the old profile rules, which the pet, the launcher and the statements
+// database all rely on.
+//
+//   * Section and key names are compared without regard to case; the first of
+//     duplicate sections or keys wins. Lines starting with ';' are comments.
+//   * A text value is the raw rest of the line after the first '=' (commas,
+//     quotes and further '=' included), with surrounding blanks trimmed.
+//   * An integer is decimal, or hexadecimal when it begins with "0x"; a text
+//     that is no number, or a missing key, reads as the default. A boolean is
+//     an integer, 0 false and anything else true, written as "1" or "0".
+//   * A write changes only its keys: every other section, key, comment, blank
+//     line and line ending stays as it was. A missing key is added at the end
+//     of its section, a missing section at the end of the file. The new file
+//     replaces the old one atomically (temporary file, sync, rename) under an
+//     advisory lock, so a crash or a full disk never leaves half a file and two
+//     programs writing at once never lose each other's changes.
+//   * A value holding a line break or NUL is written with those characters
+//     turned into blanks, so a value can never start a new key or section.
+//
+// Parsed files are cached per path and re-read when the file on disk changes
+// (another process's write), so opening the file for every operation, as the
+// program does, stays cheap even with a large statements database.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+// A write the system refused: read-only file, missing folder, full disk...
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // The raw value, or nothing when the key is missing.
+    std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Several writes that land together in one replacement of the file: either
+    // all of them or, when the system refuses, none.
+    struct Change {
+        std::string_view section, key;
+        std::string value;
+    };
+    void write(std::initializer_list<Change> changes);
+    template <class Range>
+    void writeAll(const Range& changes);
+
+    // The integer rule on its own: decimal or "0x" hexadecimal, else nothing.
+    static std::optional<int32_t> parseInteger(std::string_view text);
+    // Drops the cached copies of every file (tests that fake another writer).
+    static void clearCache();
+
+private:
+    void writeChanges(const Change* first, std::size_t count);
+    std::filesystem::path path_;
+};
+
+template <class Range>
+void IniFile::writeAll(const Range& changes)
+{
+    writeChanges(std::data(changes), std::size(changes));
+}
+
+} // namespace pm

@@ -1,0 +1,58 @@
+// The people's policy forum: the user's idea joins the statements database as
+// one more "general" statement, stored with the pet's present leaning in that
+// area, and the pet answers with a brush-off.
+#include "pet/Lines.h"
+#include "pet/Ploxby.h"
+#include "platform/IniFile.h"
+
+#include <string>
+
+namespace pm {
+
+namespace {
+
+// An idea is user input written into the settings file: control characters
+// become blanks so it stays one plain value on one line.
+std::string plainValue(std::string_view idea)
+{
+    std::string out(idea);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return out;
+}
+
+} // namespace
+
+void Ploxby::forum()
+{
+    forumIdea = "";
+    const std::optional<std::string> typed = host_.runForumDialog();
+    if (typed) {
+        forumIdea = plainValue(*typed);
+        if (!forumIdea.empty()) {
+            IniFile ini(paths_.settingsFile);
+            forumCount = ini.ReadInteger("general", "number", -1);
+            ++forumCount;
+            const std::string key = std::to_string(forumCount);
+            // The stance is the leaning rule spelled out threshold by threshold:
+            // the last threshold the score passes holds.
+            int32_t stance = 0;
+            if (general > 5) stance = 1;
+            if (general > 20) stance = 2;
+            if (general > 30) stance = 3;
+            if (general < -5) stance = -1;
+            if (general < -20) stance = -2;
+            if (general < -30) stance = -3;
+            ini.write({{"general", key, forumIdea.str()},
+                       {"general", "number", key},
+                       {"generals", key, std::to_string(stance)}});
+        }
+        pick = random_(18);
+        if (pick != 2)
+            voiceLine = lines::forumReplies[pick];
+    }
+    showVoiceLine(colors::black);
+}
+
+} // namespace pm

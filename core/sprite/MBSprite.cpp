@@ -1,0 +1,276 @@
+#include "sprite/MBSprite.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm {
+
+TMBSprite::TMBSprite()
+{
+    // A fresh control is a 30 x 30 square at (0, 0) with an empty sheet; the
+    // place for MoveBy starts at its own corner.
+    workImage_.resize(width_, height_);
+    placeX_ = left_;
+    placeY_ = top_;
+    invalidate();
+}
+
+Rect TMBSprite::cellRect(int strip, int frame, int width, int height)
+{
+    return {(frame - 1) * width, (strip - 1) * height, width, height};
+}
+
+int TMBSprite::cellIndex(int strip, int frame, int numberOfFrames)
+{
+    return (strip - 1) * numberOfFrames + (frame - 1);
+}
+
+void TMBSprite::setBounds(int left, int top, int width, int height)
+{
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    // The work image holds one cell of the control's size.
+    sizeWorkImage(width_, height_);
+    invalidate();
+}
+
+void TMBSprite::setSpritePicture(const PixelBuffer& picture)
+{
+    sheet_ = picture;
+    const int cellWidth = sheet_.width() / numberOfFrames_;
+    const int cellHeight = sheet_.height() / numberOfStrips_;
+    width_ = cellWidth;
+    height_ = cellHeight;
+    if (height_ == 0)
+        height_ = 30;
+    if (width_ == 0)
+        width_ = 30;
+    sizeWorkImage(cellWidth, cellHeight);
+    // The cut cells belong to the old sheet; the owner builds them again.
+    setBuildSprites(false);
+    invalidate();
+}
+
+void TMBSprite::loadSheet(PixelBuffer picture)
+{
+    sheet_ = std::move(picture);
+}
+
+void TMBSprite::setNumberOfFrames(int16_t value)
+{
+    if (value == numberOfFrames_ || value < 1)
+        return;
+    numberOfFrames_ = value;
+    width_ = sheet_.width() / numberOfFrames_;
+    sizeWorkImage(width_, workImage_.height());
+    invalidate();
+}
+
+void TMBSprite::setNumberOfStrips(int16_t value)
+{
+    if (value == numberOfStrips_ || value < 1)
+        return;
+    numberOfStrips_ = value;
+    height_ = sheet_.height() / numberOfStrips_;
+    sizeWorkImage(workImage_.width(), height_);
+    invalidate();
+}
+
+void TMBSprite::setCurrentframe(int16_t value)
+{
+    if (value == currentframe_ || value > numberOfFrames_ || value < 1)
+        return;
+    currentframe_ = value;
+    invalidate();
+}
+
+void TMBSprite::setCurrentStrip(int16_t value)
+{
+    if (value == currentStrip_ || value > numberOfStrips_ || value < 1)
+        return;
+    currentStrip_ = value;
+    invalidate();
+}
+
+void TMBSprite::setBuildSprites(bool value)
+{
+    if (value == buildSprites_)
+        return;
+    // Without a picture there is nothing to cut, and nothing changes.
+    if (sheet_.height() <= 0)
+        return;
+    std::vector<Cell>().swap(spriteList_);
+    buildSprites_ = value;
+    if (!value)
+        return;
+    // A cell of no size cannot be cut: the list stays empty and every draw
+    // shows the background only.
+    if (width_ <= 0 || height_ <= 0)
+        return;
+
+    // Cut every cell once, strip by strip, and note which of its pixels show:
+    // the transparent colour of this moment decides, later changes do not.
+    spriteList_.reserve(static_cast<std::size_t>(numberOfStrips_) * numberOfFrames_);
+    PixelBuffer cut(width_, height_);
+    for (int s = 1; s <= numberOfStrips_; ++s) {
+        for (int f = 1; f <= numberOfFrames_; ++f) {
+            const Rect r = cellRect(s, f, width_, height_);
+            cut.copyFrom(sheet_, r.x, r.y, 0, 0, width_, height_);
+            Cell cell;
+            cell.pixels = cut;
+            cell.rowRuns.reserve(static_cast<std::size_t>(height_) + 1);
+            for (int y = 0; y < height_; ++y) {
+                cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
+                const Pixel* p = cut.row(y);
+                int x = 0;
+                while (x < width_) {
+                    while (x < width_ && p[x] == transColor_)
+                        ++x;
+                    const int start = x;
+                    while (x < width_ && p[x] != transColor_)
+                        ++x;
+                    if (x > start)
+                        cell.runs.push_back({start, x - start});
+                }
+            }
+            cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
+            cell.runs.shrink_to_fit();
+            spriteList_.push_back(std::move(cell));
+        }
+    }
+}
+
+void TMBSprite::sizeWorkImage(int width, int height)
+{
+    // Resizing only on a real change keeps the draws free of allocation.
+    if (width != workImage_.width() || height != workImage_.height())
+        workImage_.resize(width, height);
+}
+
+void TMBSprite::makeWorkImageOneCellHigh()
+{
+    sizeWorkImage(workImage_.width(), sheet_.height() / numberOfStrips_);
+}
+
+void TMBSprite::DrawCell()
+{
+    const Cell* current = currentCell();
+    if (!current)
+        return;
+    const Cell& cell = *current;
+    const int rows = std::min(cell.pixels.height(), workImage_.height());
+    const int columns = workImage_.width();
+    for (int y = 0; y < rows; ++y) {
+        const Pixel* in = cell.pixels.row(y);
+        Pixel* out = workImage_.row(y);
+        const int end = cell.rowRuns[static_cast<std::size_t>(y) + 1];
+        for (int i = cell.rowRuns[static_cast<std::size_t>(y)]; i < end; ++i) {
+            const Run& run = cell.runs[static_cast<std::size_t>(i)];
+            if (run.start >= columns)
+                break;
+            const int length = std::min(run.length, columns - run.start);
+            std::memcpy(out + run.start, in + run.start, static_cast<std::size_t>(length) * sizeof(Pixel));
+        }
+    }
+}
+
+const TMBSprite::Cell* TMBSprite::currentCell() const
+{
+    if (!buildSprites_)
+        return nullptr;
+    const int index = cellIndex(currentStrip_, currentframe_, numberOfFrames_);
+    if (index < 0 || index >= static_cast<int>(spriteList_.size()))
+        return nullptr;
+    return &spriteList_[static_cast<std::size_t>(index)];
+}
+
+Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y)
+{
+    // Clean background under the cell, the figure over it, and the whole cell
+    // onto the window in one copy, so the window never shows a half-drawn
+    // figure.
+    const Cell* cell = currentCell();
+    if (cell && (cell->pixels.width() != width_ || cell->pixels.height() != height_)) {
+        // Cells cut before the size last changed: lay them over the
+        // background as they are.
+        workImage_.copyFrom(back, x, y, 0, 0, width_, height_);
+        DrawCell();
+    } else {
+        composeInOnePass(back, cell, x, y);
+    }
+    dest.copyFrom(workImage_, 0, 0, x, y, width_, height_);
+    return clipped({x, y, width_, height_}, dest.width(), dest.height());
+}
+
+void TMBSprite::composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y)
+{
+    // Row by row, the gaps between the figure's runs come from the background
+    // (black where the cell hangs over its edges) and the runs from the cell,
+    // so each pixel of the work image is written once.
+    const int columns = std::min(width_, workImage_.width());
+    const int rows = std::min(height_, workImage_.height());
+    const Pixel outside = colors::black;
+    auto ground = [&](Pixel* out, const Pixel* backRow, int from, int to) {
+        if (from >= to)
+            return;
+        if (!backRow) {
+            std::fill(out + from, out + to, outside);
+            return;
+        }
+        const int first = std::clamp(-x, from, to);
+        const int last = std::clamp(back.width() - x, first, to);
+        std::fill(out + from, out + first, outside);
+        if (last > first)
+            std::memcpy(out + first, backRow + x + first, static_cast<std::size_t>(last - first) * sizeof(Pixel));
+        std::fill(out + last, out + to, outside);
+    };
+    for (int j = 0; j < rows; ++j) {
+        const int backY = y + j;
+        const Pixel* backRow = backY >= 0 && backY < back.height() ? back.row(backY) : nullptr;
+        Pixel* out = workImage_.row(j);
+        int done = 0;
+        if (cell) {
+            const Pixel* figure = cell->pixels.row(j);
+            const int end = cell->rowRuns[static_cast<std::size_t>(j) + 1];
+            for (int i = cell->rowRuns[static_cast<std::size_t>(j)]; i < end; ++i) {
+                const Run& run = cell->runs[static_cast<std::size_t>(i)];
+                if (run.start >= columns)
+                    break;
+                const int length = std::min(run.length, columns - run.start);
+                ground(out, backRow, done, run.start);
+                std::memcpy(out + run.start, figure + run.start, static_cast<std::size_t>(length) * sizeof(Pixel));
+                done = run.start + length;
+            }
+        }
+        ground(out, backRow, done, columns);
+    }
+}
+
+Rect TMBSprite::PlaceOn(const PixelBuffer& back, PixelBuffer& dest, int x, int y)
+{
+    placed_ = true;
+    placeX_ = x;
+    placeY_ = y;
+    makeWorkImageOneCellHigh();
+    const Rect changed = compose(back, dest, x, y);
+    backCanvas_ = &back;
+    destCanvas_ = &dest;
+    return changed;
+}
+
+std::optional<Rect> TMBSprite::MoveBy(int dx, int dy)
+{
+    makeWorkImageOneCellHigh();
+    if (!placed_)
+        return std::nullopt;
+    const Rect changed = compose(*backCanvas_, *destCanvas_, placeX_, placeY_);
+    placeX_ += dx;
+    placeY_ += dy;
+    return changed;
+}
+
+} // namespace pm

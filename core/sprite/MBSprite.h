@@ -1,0 +1,120 @@
+// TMBSprite: the sprite-sheet control that draws every animated figure. A
+// sheet is cut into a grid of equal cells (strips are rows, frames columns);
+// one cell is selected by CurrentStrip and Currentframe and composed over a
+// clean background picture, with one transparent colour, onto a window's
+// drawing surface. The control is never shown itself: its owner draws with
+// PlaceOn and MoveBy and then shows the rectangle they report.
+//
+//           frame 1     frame 2     frame 3
+//         +-----------+-----------+-----------+
+// strip 1 |  index 0  |  index 1  |  index 2  |   cell (s, f) lies at
+//         +-----------+-----------+-----------+   x = (f - 1) * Width
+// strip 2 |  index 3  |  index 4  |  index 5  |   y = (s - 1) * Height
+//         +-----------+-----------+-----------+   index = (s - 1) * frames + f - 1
+//   ...   |    ...    |    ...    |    ...    |
+//
+// Remainder pixels at the right and bottom of a sheet are never shown.
+#pragma once
+
+#include "platform/PixelBuffer.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pm {
+
+class TMBSprite {
+public:
+    TMBSprite();
+
+    // Cell geometry: the sheet rectangle of cell (strip, frame), both 1-based,
+    // and its index in the sprite list.
+    static Rect cellRect(int strip, int frame, int width, int height);
+    static int cellIndex(int strip, int frame, int numberOfFrames);
+
+    // Position and size, as the owning window sets them first.
+    void setBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The sheet. Loading straight into the sheet (the window's initial picture)
+    // neither resizes the control nor touches BuildSprites; setting
+    // SpritePicture does both.
+    const PixelBuffer& SpritePicture() const { return sheet_; }
+    void setSpritePicture(const PixelBuffer& picture);
+    void loadSheet(PixelBuffer picture);
+
+    int16_t NumberOfFrames() const { return numberOfFrames_; }
+    void setNumberOfFrames(int16_t value);
+    int16_t NumberOfStrips() const { return numberOfStrips_; }
+    void setNumberOfStrips(int16_t value);
+    int16_t Currentframe() const { return currentframe_; }
+    void setCurrentframe(int16_t value);
+    int16_t CurrentStrip() const { return currentStrip_; }
+    void setCurrentStrip(int16_t value);
+    Pixel TransColor() const { return transColor_; }
+    void setTransColor(Pixel value) { transColor_ = value; }
+    bool BuildSprites() const { return buildSprites_; }
+    void setBuildSprites(bool value);
+
+    // Draws the current cell at (x, y) of dest, composed over back's pixels at
+    // the same place, and remembers both surfaces and the place for MoveBy.
+    // Returns the rectangle of dest that changed (clipped to dest).
+    Rect PlaceOn(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
+    // Draws the current cell again at the remembered place, then moves the
+    // place by (dx, dy). Nothing happens before the first PlaceOn.
+    std::optional<Rect> MoveBy(int dx, int dy);
+
+    bool Placed() const { return placed_; }
+    int PlaceX() const { return placeX_; }
+    int PlaceY() const { return placeY_; }
+    void setPlace(int x, int y) { placeX_ = x; placeY_ = y; }
+
+    // How often the control asked to be repainted; a property set to the value
+    // it already has must not ask.
+    int invalidations() const { return invalidations_; }
+    // The composed cell of the last draw.
+    const PixelBuffer& workImage() const { return workImage_; }
+
+private:
+    void invalidate() { ++invalidations_; }
+    void sizeWorkImage(int width, int height);
+    void makeWorkImageOneCellHigh();
+    void DrawCell();
+    Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
+
+    // A horizontal stretch of pixels that replace the background.
+    struct Run {
+        int start = 0, length = 0;
+    };
+    // One cut cell: its pixels and, per row, the runs of pixels that are not
+    // the transparent colour (runs of row y are runs[rowRuns[y]] up to
+    // runs[rowRuns[y + 1]]).
+    struct Cell {
+        PixelBuffer pixels;
+        std::vector<Run> runs;
+        std::vector<int> rowRuns;
+    };
+
+    PixelBuffer sheet_;
+    PixelBuffer workImage_;
+    int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
+    int16_t currentStrip_ = 1, currentframe_ = 1;
+    bool buildSprites_ = false;
+    bool placed_ = false;
+    const Cell* currentCell() const;
+    void composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y);
+
+    std::vector<Cell> spriteList_;
+    int placeX_ = 0, placeY_ = 0;
+    const PixelBuffer* backCanvas_ = nullptr;
+    PixelBuffer* destCanvas_ = nullptr;
+    Pixel transColor_ = colors::black;
+    int left_ = 0, top_ = 0, width_ = 30, height_ = 30;
+    int invalidations_ = 0;
+};
+
+} // namespace pm
