@@ -1,0 +1,403 @@
+#include "PetWindow.h"
+
+#include "Windows.h"
+#include "platform/Fonts.h"
+#include "platform/Pictures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <exception>
+
+namespace pm {
+
+namespace {
+
+QColor qcolor(Pixel p)
+{
+    return QColor::fromRgb(static_cast<QRgb>(p));
+}
+
+// The title strip. The black bar that the life tick draws at (0, 20) covers
+// its bottom five rows, as it always has; child widgets paint over the window's
+// surface here, so the strip paints that part of the bar itself.
+class TitleStrip : public QWidget {
+public:
+    explicit TitleStrip(QWidget* parent) : QWidget(parent), picture_(loadPicture("title")) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (!picture_.isNull())
+            painter.drawPixmap(0, 0, picture_);
+        painter.fillRect(0, 20, width(), height() - 20, Qt::black);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+// A picture that reports clicks.
+class PictureButton : public QLabel {
+public:
+    PictureButton(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+// The resurrection question: Yes or No, nothing else closes it.
+class Question : public QMessageBox {
+public:
+    Question(const QString& caption, const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                      parent)
+    {
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+const char* buttonStyle = R"(
+QPushButton, QToolButton {
+    background-color: rgb(192, 192, 192);
+    color: black;
+    border-style: solid;
+    border-width: 2px;
+    border-color: rgb(255, 255, 255) rgb(96, 96, 96) rgb(96, 96, 96) rgb(255, 255, 255);
+    padding: 0px;
+}
+QPushButton:pressed, QToolButton:pressed {
+    border-color: rgb(96, 96, 96) rgb(255, 255, 255) rgb(255, 255, 255) rgb(96, 96, 96);
+}
+QToolTip { color: black; background-color: rgb(255, 255, 225); border: 1px solid black; }
+)";
+
+} // namespace
+
+PetWindow::PetWindow(PetServices services)
+    : pet_(*this, services.random, services.clock, services.mplayer1, services.things,
+           std::move(services.paths))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pocketmin"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
+    setFixedSize(Ploxby::clientWidth, Ploxby::clientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(systemFont(13));
+    setMouseTracking(true);
+    setStyleSheet(QString::fromLatin1(buttonStyle));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, qcolor(Ploxby::windowColour));
+    setPalette(p);
+
+    pet_.setupSprites(loadSheet("pet"), loadSheet("football"), loadSheet("bar"));
+    buildControls();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(300);
+    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { pet_.anim(); }); });
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(3000);
+    connect(timer2_, &QTimer::timeout, this, [this] { guarded([this] { pet_.mess(); }); });
+
+    guarded([this] { pet_.stt(); });
+    timer1_->start();
+    timer2_->start();
+}
+
+PetWindow::~PetWindow() = default;
+
+void PetWindow::bind(QWidget* control, void (Ploxby::*handler)())
+{
+    auto run = [this, handler] { guarded([this, handler] { (pet_.*handler)(); }); };
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, run);
+}
+
+void PetWindow::buildControls()
+{
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+        QRect place;
+        QFont font;
+        const char* hint;
+        void (Ploxby::*handler)();
+    };
+    const QFont comic13 = comicFont(13, true);
+    const QFont comic15 = comicFont(15, true);
+    const QFont plain = font();
+
+    // Controls in their declared order: later ones lie on top of earlier ones.
+    auto makeButton = [&](const ButtonSpec& spec) {
+        auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setGeometry(spec.place);
+        button->setFont(spec.font);
+        button->setFocusPolicy(Qt::TabFocus);
+        if (spec.hint)
+            button->setToolTip(QString::fromLatin1(spec.hint));
+        if (spec.handler)
+            bind(button, spec.handler);
+        return button;
+    };
+
+    makeButton({"Button1", "Punch", {116, 352, 57, 37}, comic13, nullptr, &Ploxby::pain});
+    makeButton({"Button2", "Food", {64, 312, 53, 41}, comic13, nullptr, &Ploxby::feed});
+
+    auto* image1 = new TitleStrip(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setGeometry(0, 0, 177, 25);
+
+    auto* image2 = new PictureButton(this, [this] { guarded([this] { pet_.joby(); }); });
+    image2->setObjectName(QStringLiteral("Image2"));
+    image2->setGeometry(0, 264, 65, 49);
+    image2->setPixmap(loadPicture("slogan"));
+    image2->setToolTip(QStringLiteral("Click here for Governmental Job Generator"));
+
+    voice_ = new QLabel(QStringLiteral("VOICE"), this);
+    voice_->setObjectName(QStringLiteral("VOICE"));
+    voice_->setGeometry(0, 208, 177, 57);
+    voice_->setTextFormat(Qt::PlainText);
+    voice_->setWordWrap(true);
+    voice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    voice_->setFont(comicFont(11));
+    voice_->setAutoFillBackground(true);
+    showVoice(pet_.voiceCaption(), pet_.voiceColour());
+
+    makeButton({"Button4", "P", {120, 264, 21, 17}, comic15, "Show pimbo's popularity",
+                &Ploxby::POPUL});
+
+    auto makeSpeedButton = [&](const char* name, const char* glyph, QRect place, const char* hint,
+                               void (Ploxby::*handler)()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(place);
+        button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph))));
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QString::fromLatin1(hint));
+        bind(button, handler);
+    };
+    makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17}, "Vote for Pimbo's statements",
+                    &Ploxby::adpop);
+    makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
+                    "Vote against Pimbo's statements", &Ploxby::frowny);
+
+    checkbox1_ = new QCheckBox(this);
+    checkbox1_->setObjectName(QStringLiteral("checkbox1"));
+    checkbox1_->setGeometry(132, 0, 25, 17);
+    checkbox1_->setToolTip(QStringLiteral("Music on/off"));
+    checkbox1_->setAutoFillBackground(true);
+    QPalette black = checkbox1_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    checkbox1_->setPalette(black);
+    connect(checkbox1_, &QCheckBox::toggled, this,
+            [this](bool ticked) { guarded([this, ticked] { pet_.setMusicBox(ticked); }); });
+
+    frnt_ = new QCheckBox(QStringLiteral(" "), this);
+    frnt_->setObjectName(QStringLiteral("frnt"));
+    frnt_->setGeometry(116, 0, 17, 17);
+    frnt_->setToolTip(QStringLiteral("Keep Pimbo at the front?"));
+    frnt_->setAutoFillBackground(true);
+    frnt_->setPalette(black);
+    connect(frnt_, &QCheckBox::toggled, this, [this](bool ticked) { pet_.setFrnt(ticked); });
+
+    makeButton({"Button5", "?", {156, 0, 17, 17}, plain, "Help", &Ploxby::helpy});
+    makeButton({"Button6", "H", {96, 264, 25, 17}, plain, "Show Pimbo's health", &Ploxby::helth});
+    makeButton({"Button7", "Football", {116, 312, 57, 41}, plain, "Play football with Pimbo",
+                &Ploxby::kikit});
+    makeButton({"Button8", "Forum", {64, 280, 53, 33}, comic15,
+                "Enter Pimbo's People's Policy forum", &Ploxby::forum});
+    makeButton({"Button9", "Alcohol", {116, 280, 57, 33}, comic13, nullptr, &Ploxby::drink});
+    makeButton({"Button10", "Sponsor", {-4, 292, 69, 21}, comic13, nullptr, &Ploxby::sponsir});
+    makeButton({"laser", "laser", {80, 352, 37, 37}, comic13, nullptr, &Ploxby::lazer});
+    makeButton({"bomb", "bomb", {40, 352, 41, 37}, comic13, nullptr, &Ploxby::bom});
+    makeButton({"Dump", "Dump", {0, 352, 41, 37}, comic13, nullptr, &Ploxby::shit});
+    makeButton({"MP", "Sniper", {0, 332, 65, 21}, comic13, nullptr, nullptr});
+    makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
+}
+
+bool PetWindow::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+// --- PetHost ---------------------------------------------------------------------------
+
+void PetWindow::showVoice(const Text& caption, Pixel colour)
+{
+    QPalette p = voice_->palette();
+    p.setColor(QPalette::Window, qcolor(colour));
+    p.setColor(QPalette::WindowText, Qt::white);
+    voice_->setPalette(p);
+    voice_->setText(QString::fromUtf8(caption.c_str(), static_cast<int>(caption.size())));
+}
+
+void PetWindow::surfaceChanged(Rect area)
+{
+    update(QRect(area.x, area.y, area.width, area.height));
+}
+
+void PetWindow::repaintNow()
+{
+    repaint();
+}
+
+void PetWindow::setStayOnTop(bool onTop)
+{
+    if (onTop == onTop_)
+        return;
+    onTop_ = onTop;
+    // Changing the flag on the native window toggles it in place; the widget's
+    // own flag would hide and show the window again.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void PetWindow::musicBoxUnticked()
+{
+    const QSignalBlocker block(checkbox1_);
+    checkbox1_->setChecked(false);
+}
+
+void PetWindow::showBackdrop()
+{
+    if (companions_.backdrop)
+        companions_.backdrop->showMaximized();
+}
+
+void PetWindow::hideBackdrop()
+{
+    if (companions_.backdrop)
+        companions_.backdrop->hide();
+}
+
+void PetWindow::bringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void PetWindow::quit()
+{
+    QCoreApplication::quit();
+}
+
+bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
+{
+    Question box(QString::fromStdString(caption), QString::fromStdString(text), this);
+    // The life tick that asked is still running, and a timer never calls into
+    // its own running handler again; while the question is open, a second timer
+    // keeps the ticks coming, nested inside the tick that asked.
+    QTimer nested;
+    nested.setInterval(timer1_->interval());
+    connect(&nested, &QTimer::timeout, this, [this] { guarded([this] { pet_.anim(); }); });
+    nested.start();
+    const int answer = box.exec();
+    nested.stop();
+    return answer == QMessageBox::Yes;
+}
+
+std::optional<std::string> PetWindow::runForumDialog()
+{
+    return companions_.forum ? companions_.forum->visit() : std::nullopt;
+}
+
+int PetWindow::runSponsorDialog()
+{
+    return companions_.sponsor ? companions_.sponsor->visit() : -1;
+}
+
+void PetWindow::runHelpWindow()
+{
+    if (auto* dialog = qobject_cast<QDialog*>(companions_.help))
+        dialog->exec();
+}
+
+// --- window events -----------------------------------------------------------------------
+
+void PetWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area, imageView(pet_.surface), area);
+}
+
+void PetWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    guarded([this] { pet_.goy(); });
+}
+
+void PetWindow::closeEvent(QCloseEvent* event)
+{
+    // The pet is saved first; a save the system refuses keeps the window open.
+    if (!guarded([this] { pet_.closy(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void PetWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (childAt(at) == nullptr)  // over the window's own surface only
+        guarded([this, at] { pet_.cower(static_cast<int16_t>(at.x())); });
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace pm

@@ -1,0 +1,90 @@
+// TForm1, the pet window: the yellow 173 x 388 window with the pet, the speech
+// label and the rows of buttons. It owns the pet's core (Ploxby), binds every
+// control to its handler, runs the two timers, and shows what the core tells
+// it through the PetHost calls.
+#pragma once
+
+#include "pet/PetHost.h"
+#include "pet/Ploxby.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+namespace pm {
+
+class Backdrop;
+class ForumDialog;
+class SponsorDialog;
+
+struct PetServices {
+    Random& random;
+    Clock& clock;
+    MediaPlayer& mplayer1;
+    MediaPlayer& things;
+    PetPaths paths;
+};
+
+class PetWindow : public QWidget, public PetHost {
+    Q_OBJECT
+public:
+    explicit PetWindow(PetServices services);
+    ~PetWindow() override;
+
+    // The windows created after this one, which the pet's handlers open.
+    struct Companions {
+        QWidget* help = nullptr;
+        ForumDialog* forum = nullptr;
+        Backdrop* backdrop = nullptr;
+        SponsorDialog* sponsor = nullptr;
+    };
+    void setCompanions(Companions companions) { companions_ = companions; }
+
+    Ploxby& pet() { return pet_; }
+    QTimer* lifeTimer() const { return timer1_; }
+    QTimer* messageTimer() const { return timer2_; }
+
+    // PetHost
+    void showVoice(const Text& caption, Pixel colour) override;
+    void surfaceChanged(Rect area) override;
+    void repaintNow() override;
+    void setStayOnTop(bool onTop) override;
+    void musicBoxUnticked() override;
+    void showBackdrop() override;
+    void hideBackdrop() override;
+    void bringToFront() override;
+    void quit() override;
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    std::optional<std::string> runForumDialog() override;
+    int runSponsorDialog() override;
+    void runHelpWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Runs a handler; an error it raises is shown in the standard error box and
+    // the handler stops there, the program goes on.
+    bool guarded(const std::function<void()>& handler);
+    void bind(QWidget* control, void (Ploxby::*handler)());
+    void buildControls();
+
+    Ploxby pet_;
+    Companions companions_;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+    QLabel* voice_ = nullptr;
+    QCheckBox* checkbox1_ = nullptr;
+    QCheckBox* frnt_ = nullptr;
+    bool onTop_ = true;
+};
+
+} // namespace pm

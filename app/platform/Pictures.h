@@ -1,0 +1,21 @@
+// Pictures between Qt and the core: the embedded art as plain pixel buffers,
+// and a core buffer shown through a QImage that shares its memory.
+#pragma once
+
+#include "platform/PixelBuffer.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace pm {
+
+// One of the embedded pictures (":/art/<name>.png") as an opaque buffer; an
+// empty buffer when it cannot be loaded.
+PixelBuffer loadSheet(const QString& name);
+QPixmap loadPicture(const QString& name);
+// A view of the buffer, without a copy; valid while the buffer is unchanged in size.
+QImage imageView(const PixelBuffer& buffer);
+void initPictures();
+
+} // namespace pm

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what Pocketmin needs from Debian's packages, once: packages already
+# present are left alone, so running it again does nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-svg-dev libgl-dev
+  libsdl2-mixer-dev timgm6mb-soundfont
+  fonts-comic-neue fonts-dejavu-core
+  libgtest-dev libbenchmark-dev
+)
+if [[ "${1:-}" == "--run" ]]; then
+  packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,184 @@
+// The pet window on Qt's offscreen platform: every control where the layout
+// puts it, and the real buttons running their handlers.
+#include "PetWindow.h"
+#include "Windows.h"
+#include "platform/IniFile.h"
+#include "support/Fakes.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace pm {
+namespace {
+
+struct WindowRig {
+    WindowRig()
+    {
+        dir.write("pimbo.INI", "[pimbo1]\nhealth=80\npopular=10\nhunger=40\nselfsuf=0\n"
+                               "social=0\nenvironment=0\neurope=0\ngeneral=0\neconomic=0\n"
+                               "defence=0\nsounds=0\n");
+        std::filesystem::create_directories(dir / "install");
+        random.allowUnscripted(7);
+        window = std::make_unique<PetWindow>(
+            PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
+        window->lifeTimer()->stop();
+        window->messageTimer()->stop();
+    }
+    template <class T>
+    T* find(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    test::TempDir dir;
+    test::ScriptedRandom random;
+    test::FixedClock clock;
+    test::FakePlayer effects, music;
+    std::unique_ptr<PetWindow> window;
+};
+
+TEST(PetWindow, HasEveryControlWhereTheLayoutPutsIt)
+{
+    WindowRig rig;
+    struct Expected {
+        const char* name;
+        QRect place;
+        const char* caption;
+        const char* hint;
+    };
+    const Expected controls[] = {
+        {"Button1", {116, 352, 57, 37}, "Punch", ""},
+        {"Button2", {64, 312, 53, 41}, "Food", ""},
+        {"Image1", {0, 0, 177, 25}, nullptr, ""},
+        {"Image2", {0, 264, 65, 49}, nullptr, "Click here for Governmental Job Generator"},
+        {"VOICE", {0, 208, 177, 57}, nullptr, ""},
+        {"Button4", {120, 264, 21, 17}, "P", "Show pimbo's popularity"},
+        {"SpeedButton1", {64, 264, 33, 17}, nullptr, "Vote for Pimbo's statements"},
+        {"SpeedButton2", {140, 264, 33, 17}, nullptr, "Vote against Pimbo's statements"},
+        {"checkbox1", {132, 0, 25, 17}, "", "Music on/off"},
+        {"frnt", {116, 0, 17, 17}, " ", "Keep Pimbo at the front?"},
+        {"Button5", {156, 0, 17, 17}, "?", "Help"},
+        {"Button6", {96, 264, 25, 17}, "H", "Show Pimbo's health"},
+        {"Button7", {116, 312, 57, 41}, "Football", "Play football with Pimbo"},
+        {"Button8", {64, 280, 53, 33}, "Forum", "Enter Pimbo's People's Policy forum"},
+        {"Button9", {116, 280, 57, 33}, "Alcohol", ""},
+        {"Button10", {-4, 292, 69, 21}, "Sponsor", ""},
+        {"laser", {80, 352, 37, 37}, "laser", ""},
+        {"bomb", {40, 352, 41, 37}, "bomb", ""},
+        {"Dump", {0, 352, 41, 37}, "Dump", ""},
+        {"MP", {0, 332, 65, 21}, "Sniper", ""},
+        {"spch", {0, 312, 65, 21}, "Speech", ""},
+    };
+    EXPECT_EQ(rig.window->windowTitle(), "Pocketmin");
+    EXPECT_EQ(rig.window->size(), QSize(173, 388));
+    for (const Expected& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* w = rig.find<QWidget>(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), c.place);
+        EXPECT_EQ(w->toolTip(), QString::fromLatin1(c.hint));
+        if (c.caption) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromLatin1(c.caption));
+        }
+    }
+    EXPECT_FALSE(rig.find<QCheckBox>("frnt")->isChecked());
+    EXPECT_FALSE(rig.find<QCheckBox>("checkbox1")->isChecked());
+    EXPECT_EQ(rig.find<QTimer>("Timer1")->interval(), 300);
+    EXPECT_EQ(rig.find<QTimer>("Timer2")->interval(), 3000);
+}
+
+TEST(PetWindow, StartUpShowsTheGreetingOnBlack)
+{
+    WindowRig rig;
+    auto* voice = rig.find<QLabel>("VOICE");
+    EXPECT_EQ(voice->text().toStdString(), rig.window->pet().voiceLine.str());
+    EXPECT_FALSE(voice->text().isEmpty());
+    EXPECT_EQ(voice->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(rig.window->pet().health, 80);  // loaded from the settings file
+}
+
+TEST(PetWindow, ButtonsRunTheirHandlers)
+{
+    WindowRig rig;
+    Ploxby& pet = rig.window->pet();
+    auto* voice = rig.find<QLabel>("VOICE");
+
+    QTest::mouseClick(rig.find<QAbstractButton>("Button6"), Qt::LeftButton);
+    EXPECT_EQ(voice->text(), "PIMBO`S HEALTH NOW STANDS AT 80%");
+    QTest::mouseClick(rig.find<QAbstractButton>("Button4"), Qt::LeftButton);
+    EXPECT_EQ(voice->text(), "PIMBO`S POPULARITY NOW STANDS AT 60%");
+
+    const int popular = pet.popular;
+    QTest::mouseClick(rig.find<QAbstractButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(pet.popular, popular + 1);
+    EXPECT_TRUE(pet.MBSprite1.CurrentStrip() == 3 || pet.MBSprite1.CurrentStrip() == 4);
+
+    const int health = pet.health;
+    QTest::mouseClick(rig.find<QAbstractButton>("laser"), Qt::LeftButton);
+    EXPECT_EQ(pet.health, health - 10);
+    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 12);
+    EXPECT_EQ(pet.MBSprite1.Currentframe(), 1);
+
+    QTest::mouseClick(rig.find<QAbstractButton>("Button7"), Qt::LeftButton);
+    EXPECT_TRUE(pet.ballInPlay);
+
+    QTest::mouseClick(rig.find<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
+    EXPECT_EQ(voice->text(), "You can`t vote on that!");
+}
+
+TEST(PetWindow, TheMusicBoxIsUntickedWhileSoundsAreOff)
+{
+    WindowRig rig;
+    auto* box = rig.find<QCheckBox>("checkbox1");
+    box->setChecked(true);
+    EXPECT_TRUE(rig.window->pet().musicBox());
+    rig.window->pet().anim();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(rig.music.log.empty());  // sounds off: the music is never touched
+}
+
+TEST(PetWindow, ForumDialogStoresTheIdeaTypedOnOk)
+{
+    WindowRig rig;
+    ForumDialog forum;
+    rig.window->setCompanions({nullptr, &forum, nullptr, nullptr});
+    QTimer::singleShot(0, &forum, [&] {
+        QTest::keyClicks(forum.edit(), "Free pies for pensioners");
+        QTest::mouseClick(forum.findChild<QAbstractButton*>("Button1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.find<QAbstractButton>("Button8"), Qt::LeftButton);
+    IniFile ini(rig.dir / "pimbo.INI");
+    EXPECT_EQ(ini.ReadString("general", "0", ""), "Free pies for pensioners");
+    EXPECT_EQ(ini.ReadInteger("general", "number", -1), 0);
+    EXPECT_TRUE(forum.edit()->text().isEmpty());
+}
+
+TEST(PetWindow, SponsorDialogListsEverySponsorAndKeepsTheChoice)
+{
+    WindowRig rig;
+    SponsorDialog sponsor;
+    rig.window->setCompanions({nullptr, nullptr, nullptr, &sponsor});
+    ASSERT_EQ(sponsor.list()->count(), 36);
+    EXPECT_EQ(sponsor.list()->item(10)->text(), "Wired ");
+    const int drunk = rig.window->pet().drunkenness;
+    QTimer::singleShot(0, &sponsor, [&] {
+        sponsor.list()->setCurrentRow(2);  // Guinness
+        sponsor.accept();
+    });
+    QTest::mouseClick(rig.find<QAbstractButton>("Button10"), Qt::LeftButton);
+    EXPECT_EQ(rig.window->pet().drunkenness, drunk + 6);
+    QTimer::singleShot(0, &sponsor, [&] { sponsor.accept(); });  // closed untouched: again
+    QTest::mouseClick(rig.find<QAbstractButton>("Button10"), Qt::LeftButton);
+    EXPECT_EQ(rig.window->pet().drunkenness, drunk + 12);
+}
+
+} // namespace
+} // namespace pm
