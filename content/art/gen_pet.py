@@ -283,6 +283,14 @@ def torso(sx=1.0, turn=0.0, burnt=False):
              f'stroke="{OUT}" stroke-width="1.1"/>')
     p.append(f'<path d="M{f(X(-19))},-38 Q{f(X(-21))},-25 {f(X(-16))},-14" stroke="{SUIT_HI}" stroke-width="1.4" '
              f'fill="none" opacity="0.6"/>')
+    if burnt:
+        # soot over the shirt front and tie, scorched holes glowing at the edges
+        p.append(f'<path d="M{f(t - 8)},-47 L{f(t + 8)},-47 L{f(t + 1)},-16 L{f(t - 1)},-16 Z" fill="#3a302c" opacity="0.55"/>')
+        for (hx, hy, r) in ((-11, -20, 3.2), (10, -10, 2.6), (-6, -2, 2.2), (14, -33, 2.0)):
+            p.append(f'<circle cx="{f(X(hx))}" cy="{hy}" r="{f(r + 1)}" fill="#ff8a1c" opacity="0.9"/>')
+            p.append(f'<circle cx="{f(X(hx))}" cy="{hy}" r="{f(r)}" fill="#2a1e1a"/>')
+        p.append(f'<path d="M{f(X(-20))},3 L{f(X(-15))},-1 L{f(X(-11))},4 L{f(X(-5))},0 L{f(X(1))},5 L{f(X(6))},0 '
+                 f'L{f(X(11))},4 L{f(X(16))},-1 L{f(X(20))},3 L{f(X(20))},7 L{f(X(-20))},7 Z" fill="{BACKGROUND}"/>')
     return "\n".join(p)
 
 
@@ -356,7 +364,7 @@ def face(expr, fx):
             p.append(f'<ellipse cx="{f(x * 1.12 + (1.5 if x > fx else -1.5))}" cy="{f(y + 11)}" rx="4.6" ry="3" fill="{CHEEK}" opacity="0.35"/>')
     # nose: a round caricature nose
     nx = fx * 1.35
-    nose_fill = "#ff6a6a" if expr in ("ouch",) else "#f2ad86"
+    nose_fill = {"ouch": "#ff6a6a", "burnt": "#5a4a44"}.get(expr, "#f2ad86")
     p.append(f'<path d="M{f(nx - 2)},-3 Q{f(nx - 6.5)},6 {f(nx - 1)},7.2 Q{f(nx + 2)},8.5 {f(nx + 4.8)},6.6 '
              f'Q{f(nx + 6.5)},3.5 {f(nx + 2)},-1" fill="{nose_fill}" stroke="{OUT}" stroke-width="1.2" stroke-linejoin="round"/>')
     p.append(f'<ellipse cx="{f(nx - 1)}" cy="3.2" rx="1.5" ry="1" fill="#fff0e0" opacity="0.85"/>')
@@ -429,12 +437,15 @@ def head(expr="grin", fx=0.0, hair="shiny", burnt=False):
         p.append(f'<path d="M{f(-20 + hx)},-17 Q{f(-12 + hx)},-31 {f(6 + hx)},-28 Q{f(16 + hx)},-26 {f(18 + hx)},-18 '
                  f'Q{f(8 + hx)},-23 {f(-2 + hx)},-19 Q{f(-10 + hx)},-16 {f(-20 + hx)},-17 Z" fill="{HAIR_MID}" stroke="{OUT}" '
                  f'stroke-width="1.1" stroke-linejoin="round"/>')
-        # gloss
-        p.append(f'<path d="M{f(-13 + hx)},-25 Q{f(-3 + hx)},-31 {f(9 + hx)},-28.5" stroke="{HAIR_HI}" stroke-width="2.2" '
-                 f'fill="none" stroke-linecap="round" opacity="0.85"/>')
-        p.append(f'<path d="M{f(-9 + hx)},-21.5 Q{f(-1 + hx)},-25 {f(7 + hx)},-23.5" stroke="{HAIR_HI}" stroke-width="1.2" '
-                 f'fill="none" stroke-linecap="round" opacity="0.6"/>')
-        p.append(f'<path d="M-22,-14 Q-23,-8 -22.5,-3" stroke="{HAIR_HI}" stroke-width="1.2" fill="none" opacity="0.5"/>')
+        # gloss: a bright crescent across the quiff and a glint over each temple
+        p.append(f'<path d="M{f(-14 + hx)},-24.5 Q{f(-3 + hx)},-32 {f(11 + hx)},-28.6 Q{f(0 + hx)},-29 {f(-13 + hx)},-22.6 Z" '
+                 f'fill="{HAIR_HI}" opacity="0.9"/>')
+        p.append(f'<path d="M{f(-8 + hx)},-21.2 Q{f(0 + hx)},-24.6 {f(8 + hx)},-23.2" stroke="{HAIR_HI}" stroke-width="1.1" '
+                 f'fill="none" stroke-linecap="round" opacity="0.55"/>')
+        p.append(f'<path d="M-22.5,-15 Q-23.5,-9 -22.6,-4" stroke="{HAIR_HI}" stroke-width="1.3" fill="none" '
+                 f'stroke-linecap="round" opacity="0.6"/>')
+        p.append(f'<path d="M21.5,-17 Q23.2,-12 22.8,-6" stroke="{HAIR_HI}" stroke-width="1" fill="none" '
+                 f'stroke-linecap="round" opacity="0.4"/>')
     elif hair == "frizz":
         spikes = []
         for i in range(11):
@@ -494,24 +505,24 @@ def figure(**kw):
     out.append(P["before"])
     back_arms, front_arms = [], []
     hands = {}
-    for side, sh, spec, behind in (("l", sh_l, P["arm_l"], P["arm_l_behind"]),
+    for side, sh, joints, behind in (("l", sh_l, P["arm_l"], P["arm_l_behind"]),
                                    ("r", sh_r, P["arm_r"], P["arm_r_behind"])):
-        if isinstance(spec, dict):
-            target = (hip[0] + spec["to"][0], hip[1] + spec["to"][1])
-            ua, fa = spec.get("len", (1.0, 1.0))
-            if "bend" in spec:
-                upper, lower, la, lb = reach(sh, target, UPPER_ARM * ua, FOREARM * fa, spec["bend"])
+        if isinstance(joints, dict):
+            target = (hip[0] + joints["to"][0], hip[1] + joints["to"][1])
+            ua, fa = joints.get("len", (1.0, 1.0))
+            if "bend" in joints:
+                upper, lower, la, lb = reach(sh, target, UPPER_ARM * ua, FOREARM * fa, joints["bend"])
             else:
                 # elbow out, away from the body
                 options = [reach(sh, target, UPPER_ARM * ua, FOREARM * fa, b) for b in (1, -1)]
                 out_x = [polar(sh, o[0], o[2])[0] for o in options]
                 pick = out_x.index(min(out_x)) if side == "l" else out_x.index(max(out_x))
                 upper, lower, la, lb = options[pick]
-            kind, upper_len, fore = spec.get("kind", "fist"), la / UPPER_ARM, lb / FOREARM
+            kind, upper_len, fore = joints.get("kind", "fist"), la / UPPER_ARM, lb / FOREARM
         else:
-            upper, lower, kind = spec[0], spec[1], spec[2]
-            fore = spec[3] if len(spec) > 3 else 1.0
-            upper_len = spec[4] if len(spec) > 4 else 1.0
+            upper, lower, kind = joints[0], joints[1], joints[2]
+            fore = joints[3] if len(joints) > 3 else 1.0
+            upper_len = joints[4] if len(joints) > 4 else 1.0
         colour = SUIT_DK if behind else SUIT
         svg, wrist = arm(sh, upper, lower, kind, flip=(side == "l"), colour=colour, fore=fore,
                          upper_len=upper_len)
@@ -521,26 +532,26 @@ def figure(**kw):
 
     # legs
     leg_svgs = []
-    for side, spec in (("l", P["leg_l"]), ("r", P["leg_r"])):
+    for side, joints in (("l", P["leg_l"]), ("r", P["leg_r"])):
         if P["profile"]:
             h = (hip[0] + (1.5 if side == "l" else -1.0), hip[1])
         else:
             h = (hip[0] + (-8.5 if side == "l" else 8.5) * (sx if sx < 1 else 1), hip[1])
         foot = None
-        if isinstance(spec, dict):
-            target = (h[0] + spec["to"][0], h[1] + spec["to"][1])
-            direction = spec.get("dir", -1 if side == "l" else 1)
-            bend = spec.get("bend", direction)
+        if isinstance(joints, dict):
+            target = (h[0] + joints["to"][0], h[1] + joints["to"][1])
+            direction = joints.get("dir", -1 if side == "l" else 1)
+            bend = joints.get("bend", direction)
             thigh, shin, tl, sl = reach(h, target, THIGH, SHIN, bend)
-            foot = spec.get("foot")
-            if "angles" in spec:
-                thigh, shin = spec["angles"]
-                tl, sl = THIGH * spec.get("len", (1, 1))[0], SHIN * spec.get("len", (1, 1))[1]
+            foot = joints.get("foot")
+            if "angles" in joints:
+                thigh, shin = joints["angles"]
+                tl, sl = THIGH * joints.get("len", (1, 1))[0], SHIN * joints.get("len", (1, 1))[1]
         else:
-            thigh, shin = spec[0], spec[1]
-            direction = spec[2] if len(spec) > 2 else (-1 if side == "l" else 1)
+            thigh, shin = joints[0], joints[1]
+            direction = joints[2] if len(joints) > 2 else (-1 if side == "l" else 1)
             tl, sl = THIGH, SHIN
-            foot = spec[3] if len(spec) > 3 else None
+            foot = joints[3] if len(joints) > 3 else None
         far = P["profile"] and side == "l"
         svg, _ = leg(h, thigh, shin, direction, front=(turn == 0 and not P["profile"]), thigh_len=tl, shin_len=sl,
                      foot=foot, colour=SUIT_DK if far else TROUSER)
@@ -551,7 +562,7 @@ def figure(**kw):
     # neck and jacket
     out.append(f'<g transform="translate({f(hip[0])},{f(hip[1])}) rotate({f(lean)})">')
     out.append(f'<rect x="-6" y="-52" width="12" height="9" fill="{SKIN_SH}" stroke="{OUT}" stroke-width="1.2"/>')
-    out.append(torso_profile() if P["profile"] else torso(sx, turn))
+    out.append(torso_profile() if P["profile"] else torso(sx, turn, P["burnt"]))
     out.append("</g>")
     if P["legs_over"]:
         out.extend(leg_svgs)
@@ -612,6 +623,25 @@ def zzz(x, y):
             f'fill="#3a5ad8">z</text>')
 
 
+def boxing_glove(x, y):
+    """A red glove on a spring-loaded arm, knuckles pointing left."""
+    return (f'<g transform="translate({f(x)},{f(y)})">'
+            f'<path d="M10,-2 L24,-2 L24,2 L10,2 Z" fill="#b8b8c8" stroke="{OUT}" stroke-width="1"/>'
+            f'<rect x="6" y="-6" width="6" height="12" rx="1.5" fill="#f4f0e8" stroke="{OUT}" stroke-width="1.1"/>'
+            f'<path d="M7,-8 Q-6,-12 -10,-3 Q-12,4 -6,8 Q0,11 7,7 Z" fill="#e02030" stroke="{OUT}" stroke-width="1.3" stroke-linejoin="round"/>'
+            f'<path d="M-2,-9 Q4,-4 0,1" stroke="{OUT}" stroke-width="1" fill="none"/>'
+            f'<path d="M-5,-7 Q-1,-9 2,-8" stroke="#ff9a9a" stroke-width="1.4" fill="none" stroke-linecap="round"/></g>')
+
+
+def impact(x, y, r=8.0):
+    pts = []
+    for k in range(16):
+        rr = r if k % 2 == 0 else r * 0.45
+        a = math.radians(k * 22.5)
+        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    return f'<path d="{path_d(pts)} Z" fill="#fff27a" stroke="#e08a10" stroke-width="1" stroke-linejoin="round"/>'
+
+
 def motion_lines(points):
     return "\n".join(f'<path d="M{f(a)},{f(b)} L{f(c)},{f(d)}" stroke="#6a6a7a" stroke-width="1.4" '
                      f'stroke-linecap="round" opacity="0.7"/>' for a, b, c, d in points)
@@ -656,15 +686,14 @@ def sparkle(x, y, r=5.0):
 
 
 def strip_pointing():
-    # a pleased grin, the left hand on the hip, the right pointing out at you
+    # a pleased grin, the left hand in the pocket, the right pointing out: up, level, down
     frames = []
-    targets = ((40, -78), (46, -50), (42, -22))
-    for i, t in enumerate(targets):
-        frames.append(figure(x=110, expr="grin", face_dir=3.0, lean=-2 + i * 2, head_tilt=-4 + i * 3,
-                             arm_l=dict(to=(-15, -6), kind="fist"),
-                             arm_r=dict(to=t, kind="point", bend=1 if i < 2 else -1),
+    for i, (upper, lower, fore) in enumerate(((128, 140, 0.85), (84, 92, 0.72), (50, 62, 0.85))):
+        frames.append(figure(x=106, expr="grin", face_dir=3.0, lean=-3 + i * 3, head_tilt=-4 + i * 4,
+                             arm_l=dict(to=(-13, -6), kind="pocket"),
+                             arm_r=(upper, lower, "point", fore),
                              leg_l=(-6, -3), leg_r=(4, 2),
-                             after=sparkle(99, 62, 6) if i == 1 else ""))
+                             after=sparkle(122, 62, 5) if i == 1 else ""))
     return frames
 
 
@@ -704,7 +733,7 @@ def strip_hands_to_mouth():
                 after="")
     f3 = figure(expr="bite", arm_l=dict(to=(-10, -46), kind="hold", len=(0.7, 1.0)),
                 arm_r=dict(to=(10, -46), kind="hold", len=(0.7, 1.0)),
-                items=[between_hands(lambda c: sandwich(c, bitten=True), dy=-4)])
+                items_over=[between_hands(lambda c: sandwich(c, bitten=True), dy=-7)])
     return [f1, f2, f3]
 
 
@@ -712,10 +741,10 @@ def strip_reading():
     f1 = figure(expr="smile", face_dir=-1.5, arm_l=ARMS_DOWN["arm_l"], arm_r=dict(to=(12, -24), kind="open"))
     f2 = figure(expr="smile", face_dir=-2, head_tilt=4, arm_l=ARMS_DOWN["arm_l"],
                 arm_r=dict(to=(-4, -32), kind="hold"),
-                items=[held(lambda c: small_book(c, -25), dx=-3, dy=-6)])
-    f3 = figure(expr="read", head_tilt=5, arm_l=dict(to=(-12, -30), kind="hold"),
-                arm_r=dict(to=(12, -30), kind="hold"),
-                items=[between_hands(lambda c: small_book(c, 0, open_=True, scale=1.25), dy=-5)])
+                items_over=[held(lambda c: small_book(c, -25, scale=1.3), dx=-2, dy=-7)])
+    f3 = figure(expr="read", head_tilt=5, arm_l=dict(to=(-15, -27), kind="hold"),
+                arm_r=dict(to=(15, -27), kind="hold"),
+                items=[between_hands(lambda c: small_book(c, 0, open_=True, scale=1.45), dy=-10)])
     return [f1, f2, f3]
 
 
@@ -803,9 +832,9 @@ def strip_hit_reel():
                 arm_r=dict(to=(13, -6), kind="pocket"),
                 leg_l=(-5, -2), leg_r=(5, 2), after=sparkle(140, 62, 5.5))
     f2 = figure(expr="ouch", lean=-12, head_tilt=-16, head_dx=-2, x=132,
-                arm_l=dict(to=(-40, -50), kind="open"), arm_r=dict(to=(36, -60), kind="open"),
+                arm_l=dict(to=(-40, -50), kind="open"), arm_r=dict(to=(30, 0), kind="open"),
                 leg_l=(-10, -4), leg_r=(10, 6),
-                after=stars(112, 40, 4, 18) + motion_lines([(158, 46, 168, 42), (160, 56, 170, 56), (158, 66, 168, 70)]))
+                after=impact(146, 60, 9) + boxing_glove(153, 60) + stars(110, 24, 4, 18))
     f3 = figure(expr="hurt", profile=True, lean=36, head_tilt=16, x=100, hip_y=126,
                 leg_l=dict(to=(-4, 40), dir=1), leg_r=dict(to=(6, 40), dir=1),
                 arm_l=dict(to=(20, -10), kind="fist"), arm_r=dict(to=(22, -16), kind="fist"),
@@ -814,52 +843,77 @@ def strip_hit_reel():
 
 
 def strip_weapon_hit():
-    f1 = figure(expr="burnt", burnt=True, hair="frizz", arm_l=(-16, -8, "fist"), arm_r=(16, 8, "fist"),
-                after=smoke_puff(100, 44, 6, 0.8) + smoke_puff(150, 40, 7, 0.7))
-    return [f1, explosion(), dung_heap()]
+    return [laser_burnt(), explosion(), dung_heap()]
+
+
+def laser_burnt():
+    """Burnt to a crisp by the laser: sooty face, frizzled hair, smoking holes."""
+    smoke = (smoke_puff(98, 40, 6, 0.75) + smoke_puff(150, 34, 7, 0.7) + smoke_puff(112, 104, 4, 0.6)
+             + smoke_puff(140, 118, 4, 0.6))
+    wisps = "\n".join(f'<path d="M{x},{y} Q{x - 4},{y - 6} {x},{y - 12} Q{x + 4},{y - 18} {x},{y - 24}" stroke="#5a5a64" '
+                      f'stroke-width="1.6" fill="none" opacity="0.55" stroke-linecap="round"/>' for x, y in ((110, 50), (138, 46)))
+    return figure(expr="burnt", burnt=True, hair="frizz", arm_l=(-16, -8, "fist"), arm_r=(16, 8, "fist"),
+                  leg_l=(-5, -2), leg_r=(5, 2), after=smoke + wisps)
+
+
+def flying_piece(svg, x, y, angle):
+    return f'<g transform="translate({f(x)},{f(y)}) rotate({f(angle)})">{svg}</g>'
 
 
 def explosion():
     """Blown apart: the pieces fly out of a fireball."""
-    out = ['<g transform="translate(123,104) scale(0.84) translate(-123,-104)">']
-    cx, cy = 123, 104
+    out = []
+    cx, cy = 123, 108
     pts = []
-    for k in range(22):
-        r = 44 if k % 2 == 0 else 28
-        a = math.radians(k * 360 / 22)
-        pts.append((cx + r * math.cos(a), cy + r * 0.95 * math.sin(a)))
+    for k in range(26):
+        r = 47 if k % 2 == 0 else 31
+        a = math.radians(k * 360 / 26 + 4)
+        pts.append((cx + r * math.cos(a), cy + r * 0.92 * math.sin(a)))
     out.append(f'<path d="{path_d(pts)} Z" fill="url(#blast)" stroke="#b82010" stroke-width="1.4" stroke-linejoin="round"/>')
-    out.append(smoke_puff(102, 132, 9, 0.7))
-    out.append(smoke_puff(144, 76, 8, 0.7))
-    out.append(f'<g transform="translate(124,62) rotate(-20) scale(0.9)">{head("shock")}</g>')
-    svg, _ = arm((110, 98), -140, -120, "open", flip=True)
-    out.append(svg)
-    svg, _ = arm((138, 100), 140, 120, "open")
-    out.append(svg)
-    svg, _ = leg((108, 130), -30, -20, -1)
-    out.append(svg)
-    svg, _ = leg((138, 128), 40, 60, 1)
-    out.append(svg)
-    out.append(f'<g transform="translate(124,150) rotate(30)"><path d="M-2.4,-10 L2.4,-10 L4.6,8 L0,13 L-4.6,8 Z" '
-               f'fill="url(#tie)" stroke="{OUT}" stroke-width="1"/></g>')
-    out.append("</g>")
-    return "\n".join(out)
+    out.append(smoke_puff(98, 142, 8, 0.75))
+    out.append(smoke_puff(150, 80, 7, 0.7))
+    out.append(smoke_puff(146, 146, 6, 0.7))
+    # the pieces, each on its own, none touching: arms, legs, jacket, tie, a shoe and the head
+    arm_svg, _ = arm((0, 0), 0, 16, "open")
+    leg_svg, _ = leg((0, 0), 0, -10, 1)
+    for svg, phi, dist, spin in ((arm_svg, -124, 33, 25), (arm_svg, 120, 31, -30), (leg_svg, -50, 32, -20),
+                                 (leg_svg, 46, 33, 25)):
+        a = math.radians(phi)
+        x, y = cx + dist * math.sin(a), cy + dist * math.cos(a)
+        out.append(f'<g transform="translate({f(x)},{f(y)}) rotate({f(-phi + spin)}) scale(0.62) translate(0,-14)">{svg}</g>')
+        # a streak of motion behind each flying piece
+        x0, y0 = cx + (dist - 14) * math.sin(a), cy + (dist - 14) * math.cos(a)
+        x1, y1 = cx + (dist - 4) * math.sin(a), cy + (dist - 4) * math.cos(a)
+        out.append(f'<path d="M{f(x0)},{f(y0)} L{f(x1)},{f(y1)}" stroke="#fff6c0" stroke-width="2" stroke-linecap="round" opacity="0.9"/>')
+    out.append(flying_piece(f'<g transform="scale(0.62)">{torso()}</g>', 127, 124, 28))
+    out.append(flying_piece(f'<path d="M-2.4,-10 L2.4,-10 L4.6,8 L0,13 L-4.6,8 Z" fill="url(#tie)" stroke="{OUT}" '
+                            f'stroke-width="1"/>', 152, 62, 50))
+    out.append(flying_piece(f'<g transform="scale(0.86)">{head("shock")}</g>', 117, 54, -24))
+    for (x, y, r) in ((84, 98, 1.6), (160, 116, 1.4), (112, 156, 1.8), (136, 160, 1.2), (88, 134, 1.2)):
+        out.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#3a2a20"/>')
+    body = "\n".join(out)
+    return f'<g transform="translate(123,108) scale(0.9) translate(-123,-108)">\n{body}\n</g>'
 
 
 def dung_heap():
-    out = []
-    out.append(figure(expr="ouch", arm_l=(-150, -170, "open"), arm_r=(14, 6, "fist")))
-    coils = [(123, 158, 46, 14), (123, 141, 39, 13), (123, 126, 31, 11), (123, 113, 24, 9)]
+    """Buried up to the chin under a steaming heap, one hand waving for help."""
+    out = [figure(expr="ouch", arm_l=dict(to=(-30, -82), kind="open"), arm_r=(14, 6, "fist"), shadow=False)]
+    out.append('<ellipse cx="123" cy="168" rx="46" ry="4.5" fill="#3a3000" opacity="0.2"/>')
+    coils = [(123, 155, 47, 14), (123, 137, 41, 13), (123, 120, 35, 12), (125, 105, 28, 10)]
     for (x, y, rx, ry) in coils:
         out.append(f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="url(#dung)" stroke="#3a200c" stroke-width="1.3"/>')
-        out.append(f'<path d="M{x - rx * 0.6},{y - ry * 0.35} Q{x},{y - ry * 0.9} {x + rx * 0.55},{y - ry * 0.4}" '
-                   f'stroke="#c89a60" stroke-width="1.6" fill="none" opacity="0.7" stroke-linecap="round"/>')
-    for x in (94, 152):
-        out.append(f'<path d="M{x},62 Q{x - 4},56 {x},50 Q{x + 4},44 {x},38" stroke="#5a9a2a" stroke-width="1.6" fill="none" opacity="0.8"/>')
-    for (x, y) in ((100, 84), (150, 94), (142, 50)):
-        out.append(f'<ellipse cx="{x - 2}" cy="{y - 2}" rx="2.2" ry="1.4" fill="#dfeaf2" opacity="0.8"/>'
-                   f'<ellipse cx="{x + 2}" cy="{y - 2}" rx="2.2" ry="1.4" fill="#dfeaf2" opacity="0.8"/>'
-                   f'<circle cx="{x}" cy="{y}" r="1.8" fill="#22222a"/>')
+        out.append(f'<path d="M{f(x - rx * 0.62)},{f(y - ry * 0.3)} Q{x - rx * 0.1},{f(y - ry * 0.95)} {f(x + rx * 0.5)},{f(y - ry * 0.45)}" '
+                   f'stroke="#d0a468" stroke-width="1.8" fill="none" opacity="0.7" stroke-linecap="round"/>')
+    # splats and flies
+    for (x, y, r) in ((86, 166, 3), (164, 164, 2.5), (92, 98, 2), (160, 104, 1.8)):
+        out.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#6a4220" stroke="#3a200c" stroke-width="0.8"/>')
+    for x in (98, 150):
+        out.append(f'<path d="M{x},66 Q{x - 4},60 {x},54 Q{x + 4},48 {x},42" stroke="#5a9a2a" stroke-width="1.8" '
+                   f'fill="none" opacity="0.85" stroke-linecap="round"/>')
+    for (x, y) in ((104, 86), (152, 90), (146, 44)):
+        out.append(f'<ellipse cx="{x - 2.2}" cy="{y - 2.2}" rx="2.4" ry="1.5" fill="#e8f2fa" stroke="#6a7a8a" stroke-width="0.4"/>'
+                   f'<ellipse cx="{x + 2.2}" cy="{y - 2.2}" rx="2.4" ry="1.5" fill="#e8f2fa" stroke="#6a7a8a" stroke-width="0.4"/>'
+                   f'<circle cx="{x}" cy="{y}" r="2" fill="#22222a"/>')
     return "\n".join(out)
 
 
@@ -892,7 +946,7 @@ def icon():
 </radialGradient>""",
              f'<circle cx="32" cy="32" r="30.5" fill="url(#badge)" stroke="{OUT}" stroke-width="1.5"/>',
              '<circle cx="32" cy="32" r="27" fill="none" stroke="#ffd0d0" stroke-width="0.8" stroke-opacity="0.6"/>',
-             f'<g transform="translate(32,36) scale(0.98)">{head("grin")}</g>',
+             f'<g transform="translate(32,35.5) scale(0.84)">{head("grin")}</g>',
              "</svg>"]
     return "\n".join(parts) + "\n"
 

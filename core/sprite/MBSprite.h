@@ -81,10 +81,6 @@ public:
 
 private:
     void invalidate() { ++invalidations_; }
-    void sizeWorkImage(int width, int height);
-    void makeWorkImageOneCellHigh();
-    void DrawCell();
-    Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
 
     // A horizontal stretch of pixels that replace the background.
     struct Run {
@@ -99,15 +95,19 @@ private:
         std::vector<int> rowRuns;
     };
 
+    void sizeWorkImage(int width, int height);
+    void makeWorkImageOneCellHigh();
+    const Cell* currentCell() const;
+    void DrawCell();
+    Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
+    void composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y);
+
     PixelBuffer sheet_;
     PixelBuffer workImage_;
     int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
     int16_t currentStrip_ = 1, currentframe_ = 1;
     bool buildSprites_ = false;
     bool placed_ = false;
-    const Cell* currentCell() const;
-    void composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y);
-
     std::vector<Cell> spriteList_;
     int placeX_ = 0, placeY_ = 0;
     const PixelBuffer* backCanvas_ = nullptr;

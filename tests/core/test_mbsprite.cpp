@@ -183,6 +183,19 @@ TEST_P(MBSpritePicture, NewPictureResizesAndTurnsTheCellsOff)
     EXPECT_EQ(sprite.workImage().height(), c.height / 2);
     EXPECT_FALSE(sprite.BuildSprites());
     EXPECT_GT(sprite.invalidations(), before);
+
+    // Drawn, the cell may be larger than the work image: what the work image
+    // lacks reaches the window as black.
+    sprite.setBuildSprites(true);
+    const PixelBuffer back(40, 40, colors::navy);
+    PixelBuffer window(40, 40, colors::silver);
+    EXPECT_EQ(sprite.PlaceOn(back, window, 0, 0), (Rect{0, 0, c.cellWidth, c.cellHeight}));
+    const PixelBuffer& work = sprite.workImage();
+    for (int y = 0; y < c.cellHeight; ++y)
+        for (int x = 0; x < c.cellWidth; ++x) {
+            const bool inWork = x < work.width() && y < work.height();
+            EXPECT_EQ(window.pixel(x, y), inWork ? coded(x, y) : colors::black) << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MBSpritePicture,
@@ -258,17 +271,24 @@ TEST_P(MBSpriteTransparency, TransparentPixelsShowTheBackgroundAndOthersReplaceI
     const PixelBuffer back = codedSheet(c.backWidth, c.backHeight);
     PixelBuffer window(20, 20, colors::silver);
     sprite.PlaceOn(back, window, c.x, c.y);
+    // The composed cell, with black ground where the clean picture ends...
+    const PixelBuffer& work = sprite.workImage();
+    ASSERT_EQ(work.width(), 6);
+    ASSERT_EQ(work.height(), 4);
+    for (int cy = 0; cy < 4; ++cy)
+        for (int cx = 0; cx < 6; ++cx) {
+            const int x = c.x + cx, y = c.y + cy;
+            const bool onBack = x >= 0 && x < back.width() && y >= 0 && y < back.height();
+            const Pixel ground = onBack ? back.pixel(x, y) : colors::black;
+            const Pixel figure = original.pixel(cx, cy);
+            EXPECT_EQ(work.pixel(cx, cy), figure == c.transColor ? ground : figure) << cx << "," << cy;
+        }
+    // ...and exactly the part of it that lies on the window.
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const int cx = x - c.x, cy = y - c.y;
-            if (cx < 0 || cx >= 6 || cy < 0 || cy >= 4) {
-                EXPECT_EQ(window.pixel(x, y), colors::silver) << x << "," << y;
-                continue;
-            }
-            // Outside the clean picture the ground is black.
-            const Pixel ground = x < back.width() && y < back.height() ? back.pixel(x, y) : colors::black;
-            const Pixel figure = original.pixel(cx, cy);
-            EXPECT_EQ(window.pixel(x, y), figure == c.transColor ? ground : figure) << x << "," << y;
+            const bool inCell = cx >= 0 && cx < 6 && cy >= 0 && cy < 4;
+            EXPECT_EQ(window.pixel(x, y), inCell ? work.pixel(cx, cy) : colors::silver) << x << "," << y;
         }
 }
 
