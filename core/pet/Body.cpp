@@ -87,9 +87,11 @@ void Ploxby::eatingBites()
     if (random_(50) - 15 > hunger) {
         poseRewind = 1;
         rewindTarget = 11;
-        if (popular < -20 && hunger < 10 && random_(3) == 0)
-            poseRewind = 0;
     }
+    // An unpopular pet eats on for comfort. The roll is made on every bite of
+    // such a pet, whether or not the meal was about to end.
+    if (popular < -20 && hunger < 10 && random_(3) == 0)
+        poseRewind = 0;
 }
 
 } // namespace pm

@@ -250,8 +250,10 @@ void Ploxby::anim()
 
 void Ploxby::endRun()
 {
+    // The rest of the tick still runs; the program ends when control returns
+    // to the event loop, and no further save is made on the way out.
     if (ending_)
-        return;  // the program is already on its way out, saved
+        return;
     saverr();
     ending_ = true;
     host_.quit();

@@ -152,7 +152,7 @@ private:
     Pixel voiceColour_ = colors::black;
     bool frnt_ = false;
     bool musicBox_ = false;
-    bool ending_ = false;  // a save-and-quit has been asked for
+    bool ending_ = false;  // the run has been saved and its end asked for
 };
 
 } // namespace pm

@@ -69,8 +69,13 @@ void Ploxby::deathAndResurrection()
     selfsuf = 0;
     social = europe = environment = general = economic = defence = 0;
     drunkenness = 0;
-    if (!yes)
-        endRun();
+    if (!yes) {
+        // Declining always saves the dead pet, even when a tick nested in the
+        // question had already ended the run.
+        saverr();
+        ending_ = true;
+        host_.quit();
+    }
 }
 
 void Ploxby::keepDeathNotice()

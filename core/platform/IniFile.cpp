@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -171,8 +172,14 @@ private:
     void appendSection(std::string_view section, std::string_view key, std::string_view value)
     {
         std::string block;
-        if (!text_.empty() && text_.back() != '\n')
+        if (!text_.empty() && text_.back() != '\n') {
+            // The last line gets its line break: a section that ended there
+            // now takes new keys after it.
+            for (auto& [name, s] : sections_)
+                if (s.insertAt == text_.size())
+                    s.insertAt += eol_.size();
             block += eol_;
+        }
         if (!text_.empty())
             block += eol_;  // a blank line before the new section
         block.append("[").append(section).append("]").append(eol_);
@@ -185,21 +192,29 @@ private:
         sections_.try_emplace(lower(section), std::move(s));
     }
 
-    // Moves every remembered offset at or after `from` by delta.
+    // Text changed at `from` by delta characters: moves the remembered
+    // offsets behind it. A section's insertion point is the start of a line and
+    // moves when it sits at `from` itself; a key's offsets at `from` end a line
+    // (or an empty value) that lies before the change and stay.
     void shiftFrom(std::size_t from, std::ptrdiff_t delta)
     {
         if (delta == 0)
             return;
-        auto move = [&](std::size_t& offset) {
-            if (offset >= from)
+        auto move = [&](std::size_t& offset, bool atFrom) {
+            if (offset > from || (atFrom && offset == from))
                 offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta);
         };
         for (auto& [name, section] : sections_) {
-            move(section.insertAt);
+            // Every key line of a section ends at or before its insertAt, so a
+            // section that ends before the change keeps its keys where they are.
+            const bool keysStay = section.insertAt <= from;
+            move(section.insertAt, true);
+            if (keysStay)
+                continue;
             for (auto& [k, e] : section.keys) {
-                move(e.valueStart);
-                move(e.valueEnd);
-                move(e.contentEnd);
+                move(e.valueStart, false);
+                move(e.valueEnd, false);
+                move(e.contentEnd, false);
             }
         }
     }
@@ -212,7 +227,32 @@ private:
 struct CacheEntry {
     Signature signature;
     std::shared_ptr<Document> document;
+    // The file's status changed too recently for its time stamps to tell a
+    // later write apart (they tick in steps of milliseconds on some file
+    // systems, seconds on others): the bytes on disk must be compared.
+    bool racy = true;
 };
+
+// Longest step of a file system's time stamps that the cache allows for.
+constexpr long racyWindowNs = 2'000'000'000;
+
+timespec realNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// Whether a write after `readAt` could leave the file with the same status
+// change time as sig: it could as long as that time lies within the window.
+bool isRacy(const Signature& sig, const timespec& readAt)
+{
+    if (!sig.exists)
+        return false;
+    const long long changed = sig.ctime.tv_sec * 1'000'000'000LL + sig.ctime.tv_nsec;
+    const long long read = readAt.tv_sec * 1'000'000'000LL + readAt.tv_nsec;
+    return read < changed + racyWindowNs;
+}
 
 std::mutex cacheMutex;
 std::unordered_map<std::string, CacheEntry>& cache()
@@ -223,7 +263,12 @@ std::unordered_map<std::string, CacheEntry>& cache()
 
 std::string readWholeFile(int fd)
 {
+    // Room for the whole file and for the few lines a write adds, so neither
+    // reading nor editing copies the text again.
     std::string text;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size) + 65536);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -240,6 +285,7 @@ std::string readWholeFile(int fd)
 std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut = nullptr,
                                mode_t* modeOut = nullptr)
 {
+    const timespec statAt = realNow();
     struct stat st{};
     Signature sig;
     if (::stat(path.c_str(), &st) == 0) {
@@ -251,7 +297,8 @@ std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut 
         *signatureOut = sig;
     auto& entries = cache();
     auto it = entries.find(path);
-    if (it != entries.end() && it->second.signature == sig)
+    const bool sameStatus = it != entries.end() && it->second.signature == sig;
+    if (sameStatus && !it->second.racy)
         return it->second.document;
     std::string text;
     if (sig.exists) {
@@ -261,8 +308,12 @@ std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut 
             ::close(fd);
         }
     }
+    if (sameStatus && text == it->second.document->text()) {
+        it->second.racy = isRacy(sig, statAt);
+        return it->second.document;
+    }
     auto document = std::make_shared<Document>(std::move(text));
-    entries[path] = CacheEntry{sig, document};
+    entries[path] = CacheEntry{sig, document, isRacy(sig, statAt)};
     return document;
 }
 
@@ -363,8 +414,6 @@ std::optional<int32_t> IniFile::parseInteger(std::string_view text)
 {
     text = trim(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        if (text.size() > 10)
-            return std::nullopt;
         uint32_t v = 0;
         for (char c : text.substr(2)) {
             int digit;
@@ -372,6 +421,8 @@ std::optional<int32_t> IniFile::parseInteger(std::string_view text)
             else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
             else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
             else return std::nullopt;
+            if (v > 0x0FFFFFFFu)
+                return std::nullopt;  // beyond 32 bits
             v = v * 16 + static_cast<uint32_t>(digit);
         }
         return static_cast<int32_t>(v);
@@ -457,10 +508,15 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
         throw;
     }
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0)
-        cache()[path].signature = signatureOf(st);
-    else
+    if (::stat(path.c_str(), &st) == 0) {
+        CacheEntry& entry = cache()[path];
+        entry.signature = signatureOf(st);
+        // Our own replacement is a new file that no other writer has touched
+        // in place: its status alone tells the next reader whether it changed.
+        entry.racy = false;
+    } else {
         cache().erase(path);
+    }
 }
 
 void IniFile::clearCache()

@@ -10,8 +10,8 @@
 //     that is no number, or a missing key, reads as the default. A boolean is
 //     an integer, 0 false and anything else true, written as "1" or "0".
 //   * A write changes only its keys: every other section, key, comment, blank
-//     line and line ending stays as it was. A missing key is added at the end
-//     of its section, a missing section at the end of the file. The new file
+//     line and line ending stays as it was. A missing key is added after the
+//     last key of its section, a missing section at the end of the file. The new file
 //     replaces the old one atomically (temporary file, sync, rename) under an
 //     advisory lock, so a crash or a full disk never leaves half a file and two
 //     programs writing at once never lose each other's changes.
@@ -20,7 +20,9 @@
 //
 // Parsed files are cached per path and re-read when the file on disk changes
 // (another process's write), so opening the file for every operation, as the
-// program does, stays cheap even with a large statements database.
+// program does, stays cheap even with a large statements database. A change is
+// told by the file's status (inode, size, times); while those times are too
+// fresh to tell two writes apart, the cached text is compared with the file's.
 #pragma once
 
 #include <cstdint>

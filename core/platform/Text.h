@@ -30,6 +30,10 @@ public:
 
     friend bool operator==(const Text& a, const Text& b) { return a.text_ == b.text_; }
     friend bool operator==(const Text& a, std::string_view b) { return a.text_ == b; }
+    // Exact matches, so a comparison with a literal or a string is not ambiguous
+    // between the two above.
+    friend bool operator==(const Text& a, const char* b) { return b ? a.text_ == b : a.text_.empty(); }
+    friend bool operator==(const Text& a, const std::string& b) { return a.text_ == b; }
 
     // The longest prefix of s that fits, cut at a character boundary.
     static std::string_view cut(std::string_view s);

@@ -33,7 +33,8 @@ void Ploxby::forum()
         if (!forumIdea.empty()) {
             IniFile ini(paths_.settingsFile);
             forumCount = ini.ReadInteger("general", "number", -1);
-            ++forumCount;
+            // A count at the top of the range wraps round, as 32-bit sums do.
+            forumCount = static_cast<int32_t>(static_cast<uint32_t>(forumCount) + 1u);
             const std::string key = std::to_string(forumCount);
             // The stance is the leaning rule spelled out threshold by threshold:
             // the last threshold the score passes holds.

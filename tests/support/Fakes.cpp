@@ -34,7 +34,9 @@ int32_t ScriptedRandom::draw(uint32_t n)
     const auto [bound, value] = script_.front();
     script_.pop_front();
     EXPECT_EQ(bound, n) << "draw made with the wrong bound";
-    return value;
+    // Stay within the bound asked for, so a faulty draw fails the test rather
+    // than indexing past a line pool.
+    return bound == n || n == 0 ? value : value % static_cast<int32_t>(n);
 }
 
 void FixedClock::advance(int ms)

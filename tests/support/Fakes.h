@@ -34,6 +34,13 @@ public:
     std::size_t pending() const { return script_.size(); }
     // Answer draws beyond the script with 0 (or with a seeded generator).
     void allowUnscripted(std::optional<uint32_t> seed = std::nullopt);
+    // Back to failing on draws beyond the script, once a start-up whose draws
+    // do not matter to the test is over.
+    void requireScripted()
+    {
+        unscripted_ = false;
+        fallback_.reset();
+    }
     const std::vector<uint32_t>& bounds() const { return bounds_; }
 
 private:

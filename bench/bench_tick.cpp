@@ -1,0 +1,148 @@
+// One life tick of a settled pet on the real random generator, with a window
+// host whose calls do nothing and sheets of the real sizes. The tick draws the
+// pet and the bar on every run, and that cannot be taken out of it cleanly, so
+// the pet's and the bar's drawings are measured on their own beside it (the
+// tick without drawing is about the first figure less the other two), and the
+// same tick is measured once more on empty sheets, where every drawing call
+// is still made but has no pixels to move.
+#include "pet/Ploxby.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace pm;
+
+class SilentHost : public PetHost {
+public:
+    void showVoice(const Text&, Pixel) override {}
+    void surfaceChanged(Rect) override {}
+    void repaintNow() override {}
+    void setStayOnTop(bool) override {}
+    void musicBoxUnticked() override {}
+    void showBackdrop() override {}
+    void hideBackdrop() override {}
+    void bringToFront() override {}
+    void quit() override {}
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> runForumDialog() override { return std::nullopt; }
+    int runSponsorDialog() override { return -1; }
+    void runHelpWindow() override {}
+};
+
+class SilentPlayer : public MediaPlayer {
+public:
+    void open(const std::string&) override {}
+    void play(bool) override {}
+    void close() override {}
+    void setNotify(bool) override {}
+    Completion completion() const override { return Completion::Successful; }
+};
+
+class SteadyClock : public Clock {
+public:
+    DateTime now() override { return {2026, 5, 20, 15, 0, 0, 0}; }
+};
+
+// A settings folder holding a healthy pet and a small statements database,
+// removed again at the end.
+class SettingsFolder {
+public:
+    SettingsFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pocketmin-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+        std::ofstream out(path / "pimbo.INI");
+        out << "[pimbo1]\nhealth=100\npopular=10\nhunger=40\nselfsuf=0\nsounds=0\n"
+               "social=0\nenvironment=0\neurope=0\ngeneral=0\neconomic=0\ndefence=0\n";
+        for (const char* area : {"social", "environment", "europe", "economic", "general", "defence"}) {
+            out << '[' << area << "]\nnumber=4\n";
+            for (int i = 1; i <= 4; ++i)
+                out << i << "=We will consult on the " << area << " consultation, part " << i << '\n';
+            out << '[' << area << "s]\n1=-1\n2=0\n3=1\n4=0\n";
+        }
+    }
+    ~SettingsFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path;
+};
+
+struct Rig {
+    explicit Rig(bool sheets = true)
+        : random(12345u),
+          pet(host, random, clock, effects, music, PetPaths{folder.path / "pimbo.INI", folder.path})
+    {
+        if (sheets)
+            pet.setupSprites(PixelBuffer(700, 2100, rgb(248, 248, 8)),
+                             PixelBuffer(38, 37, rgb(248, 248, 8)),
+                             PixelBuffer(480, 20, colors::black));
+        else
+            pet.setupSprites(PixelBuffer(), PixelBuffer(), PixelBuffer());
+        pet.stt();
+        for (int i = 0; i < 2000; ++i) {  // settle: ten minutes of life
+            pet.anim();
+            if (i % 10 == 9)
+                pet.mess();
+        }
+    }
+    SettingsFolder folder;
+    SilentHost host;
+    SilentPlayer effects, music;
+    SteadyClock clock;
+    LcgRandom random;
+    Ploxby pet;
+};
+
+void BM_LifeTick(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+        rig.pet.anim();
+    benchmark::DoNotOptimize(rig.pet.hunger);
+}
+BENCHMARK(BM_LifeTick);
+
+void BM_LifeTickOnEmptySheets(benchmark::State& state)
+{
+    Rig rig(false);
+    for (auto _ : state)
+        rig.pet.anim();
+    benchmark::DoNotOptimize(rig.pet.hunger);
+}
+BENCHMARK(BM_LifeTickOnEmptySheets);
+
+void BM_LifeTickPetDrawing(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state) {
+        const Rect r = rig.pet.MBSprite1.PlaceOn(rig.pet.bgBitmap, rig.pet.surface, rig.pet.petX, 24);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_LifeTickPetDrawing);
+
+void BM_LifeTickBarDrawing(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state) {
+        const Rect r = rig.pet.clere.PlaceOn(rig.pet.bgBitmap, rig.pet.surface, 0, 20);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_LifeTickBarDrawing);
+
+} // namespace
