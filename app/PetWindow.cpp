@@ -370,9 +370,13 @@ void PetWindow::runHelpWindow()
 
 void PetWindow::paintEvent(QPaintEvent* event)
 {
+    // Rectangle by rectangle: a plain copy each. Painting a region of several
+    // rectangles in one call makes Qt split the work over a thread pool and
+    // wake its threads on every tick.
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area, imageView(pet_.surface), area);
+    const QImage view = imageView(pet_.surface);
+    for (const QRect& area : event->region())
+        painter.drawImage(area.topLeft(), view, area);
 }
 
 void PetWindow::showEvent(QShowEvent* event)
