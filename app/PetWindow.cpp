@@ -285,7 +285,10 @@ void PetWindow::showVoice(const Text& caption, Pixel colour)
 
 void PetWindow::surfaceChanged(Rect area)
 {
-    update(QRect(area.x, area.y, area.width, area.height));
+    // One rectangle around everything changed since the last paint: the pet
+    // and the bar of a tick repaint as one plain copy.
+    dirty_ |= QRect(area.x, area.y, area.width, area.height);
+    update(dirty_);
 }
 
 void PetWindow::repaintNow()
@@ -375,8 +378,11 @@ void PetWindow::paintEvent(QPaintEvent* event)
     // wake its threads on every tick.
     QPainter painter(this);
     const QImage view = imageView(pet_.surface);
-    for (const QRect& area : event->region())
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
         painter.drawImage(area.topLeft(), view, area);
+    }
+    dirty_ = QRect();
 }
 
 void PetWindow::showEvent(QShowEvent* event)

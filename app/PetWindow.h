@@ -7,6 +7,7 @@
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -85,6 +86,7 @@ private:
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;
     bool onTop_ = true;
+    QRect dirty_;  // the part of the surface changed since the last paint
 };
 
 } // namespace pm
