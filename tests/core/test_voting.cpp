@@ -132,7 +132,7 @@ TEST_F(VotingTest, WithNoStatementOnDisplayBothButtonsRefuse)
     pet.voiceLine = "Hello";
     pet.showVoiceLine();
     for (const auto& vote : {&Ploxby::adpop, &Ploxby::frowny}) {
-        (pet.*vote)();
+        std::invoke(vote, rig.pet);
         EXPECT_EQ(rig.host.shownCaption, "You can`t vote on that!");
         EXPECT_EQ(rig.host.shownColour, colors::black);
     }
@@ -195,7 +195,7 @@ TEST_F(VotingTest, WithSoundsOffTheResultIsAnnouncedOnBlack)
     for (const auto& [vote, line] : cases) {
         SCOPED_TRACE(line);
         ASSERT_NO_FATAL_FAILURE(showStatement("general", 1));
-        (pet.*vote)();
+        std::invoke(vote, rig.pet);
         EXPECT_EQ(rig.host.shownCaption, line);
         EXPECT_EQ(rig.host.shownColour, colors::black);
         EXPECT_TRUE(pet.statementJudged);
@@ -283,7 +283,7 @@ TEST_F(VotingTest, ReadoutsShowPopularityPlusFiftyAndHealthAsSignedPercentages)
         ASSERT_NO_FATAL_FAILURE(showStatement("social", 0));
         pet.popular = c.popular;
         pet.health = c.health;
-        (pet.*c.button)();
+        std::invoke(c.button, rig.pet);
         EXPECT_EQ(rig.host.shownCaption, c.line);
         EXPECT_EQ(rig.host.shownColour, colors::black);  // ends the statement's display
     }
