@@ -15,18 +15,6 @@ namespace {
 
 constexpr const char* earlierLine = "Earlier line, not yet replaced";
 
-TickScript tickOf(PetRig& rig)
-{
-    return TickScript::quiet(rig.pet, rig.clock.time);
-}
-
-void run(PetRig& rig, const TickScript& script)
-{
-    script.queueOn(rig.random);
-    rig.pet.anim();
-    EXPECT_TRUE(rig.random.done()) << rig.random.pending() << " scripted draws were not made";
-}
-
 void setPose(PetRig& rig, int16_t strip, int16_t frame)
 {
     rig.pet.MBSprite1.setCurrentStrip(strip);

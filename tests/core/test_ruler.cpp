@@ -19,18 +19,6 @@ namespace {
 constexpr const char* earlierLine = "Earlier line, not yet replaced";
 constexpr const char* question = "Your Pimbo Ploxby has died.  Do you wish to resurrect him?";
 
-TickScript tickOf(PetRig& rig)
-{
-    return TickScript::quiet(rig.pet, rig.clock.time);
-}
-
-void run(PetRig& rig, const TickScript& script)
-{
-    script.queueOn(rig.random);
-    rig.pet.anim();
-    EXPECT_TRUE(rig.random.done()) << rig.random.pending() << " scripted draws were not made";
-}
-
 void restingPet(PetRig& rig)
 {
     rig.pet.hunger = 50;

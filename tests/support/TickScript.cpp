@@ -210,4 +210,28 @@ void quietTick(PetRig& rig)
     EXPECT_TRUE(rig.random.done()) << rig.random.pending() << " scripted draws were not made";
 }
 
+TickScript tickOf(PetRig& rig)
+{
+    return TickScript::quiet(rig.pet, rig.clock.time);
+}
+
+void run(PetRig& rig, const TickScript& script)
+{
+    script.queueOn(rig.random);
+    rig.pet.anim();
+    EXPECT_TRUE(rig.random.done()) << rig.random.pending() << " scripted draws were not made";
+}
+
+TickScript& insertAfter(TickScript& script, const std::string& name, const Draws& draws)
+{
+    std::string previous = name;
+    int n = 0;
+    for (const auto& [bound, value] : draws) {
+        std::string next = name + " +" + std::to_string(++n);
+        script.after(previous, next, bound, value);
+        previous = next;
+    }
+    return script;
+}
+
 } // namespace pm::test

@@ -25,6 +25,7 @@
 
 #include "pet/Ploxby.h"
 #include "platform/Clock.h"
+#include "support/DrawScript.h"
 #include "support/Fakes.h"
 
 #include <cstdint>
@@ -71,5 +72,12 @@ void startPet(PetRig& rig, const std::string& settings);
 // Queues a quiet tick and runs it; the test fails if the tick drew anything
 // else.
 void quietTick(PetRig& rig);
+
+// A quiet tick for the rig's pet at the rig's clock.
+TickScript tickOf(PetRig& rig);
+// Queues the script and runs one life tick; every scripted draw must be made.
+void run(PetRig& rig, const TickScript& script);
+// Inserts draws, in order, right after the draw called name.
+TickScript& insertAfter(TickScript& script, const std::string& name, const Draws& draws);
 
 } // namespace pm::test
