@@ -204,6 +204,8 @@ void PetWindow::buildControls()
     voice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     voice_->setFont(comicFont(11));
     voice_->setAutoFillBackground(true);
+    // The label is wider than the window; wrap the text within what shows.
+    voice_->setContentsMargins(1, 0, 177 - Ploxby::clientWidth + 1, 0);
     showVoice(pet_.voiceCaption(), pet_.voiceColour());
 
     makeButton({"Button4", "P", {120, 264, 21, 17}, comic15, "Show pimbo's popularity",
@@ -294,6 +296,12 @@ void PetWindow::surfaceChanged(Rect area)
 void PetWindow::repaintNow()
 {
     repaint();
+}
+
+void PetWindow::showDrawingNow()
+{
+    if (!dirty_.isEmpty())
+        repaint(dirty_);
 }
 
 void PetWindow::setStayOnTop(bool onTop)

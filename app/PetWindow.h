@@ -54,6 +54,7 @@ public:
     void showVoice(const Text& caption, Pixel colour) override;
     void surfaceChanged(Rect area) override;
     void repaintNow() override;
+    void showDrawingNow() override;
     void setStayOnTop(bool onTop) override;
     void musicBoxUnticked() override;
     void showBackdrop() override;

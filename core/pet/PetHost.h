@@ -22,6 +22,10 @@ public:
     virtual void surfaceChanged(Rect area) = 0;
     // The whole window was wiped and must be shown again at once.
     virtual void repaintNow() = 0;
+    // What was drawn on the surface goes on the screen now, not at the next
+    // turn of the event loop: a sound that is about to hold up the interface
+    // must not hide the pose drawn for it.
+    virtual void showDrawingNow() = 0;
     // The pet window's stay-on-top style; called on every life tick.
     virtual void setStayOnTop(bool onTop) = 0;
     // The program unticked the music box.

@@ -40,8 +40,10 @@ void Ploxby::sd()
     } closeAfter{mplayer1_, fileExists(fileName)};
     if (fileExists(fileName))
         mplayer1_.open(fileName);
-    if (fileExists(fileName))
+    if (fileExists(fileName)) {
+        host_.showDrawingNow();  // the interface waits while the effect plays
         mplayer1_.play(true);
+    }
 }
 
 void Ploxby::BETTER()

@@ -88,6 +88,20 @@ struct FailingHandler {
     std::function<void(const PetRig&)> stoppedAtTheSound;
 };
 
+TEST_F(SoundRoutine, PutsWhatWasDrawnOnTheScreenBeforeTheInterfaceWaits)
+{
+    rig.dir.write("install/eat.pbx", "RIFF");
+    int shownBeforePlay = -1;
+    rig.effects.duringPlay = [&] { shownBeforePlay = rig.host.drawingsShown; };
+    pet.soundFile = "eat.pbx";
+    pet.sd();
+    EXPECT_EQ(shownBeforePlay, 1);
+
+    pet.soundFile = "missing.pbx";  // silence holds nothing up: nothing to show
+    pet.sd();
+    EXPECT_EQ(rig.host.drawingsShown, 1);
+}
+
 TEST_F(SoundRoutine, DeviceErrorClosesThePlayerAndStopsTheHandlerAtTheSound)
 {
     auto showStatement = [&](PetRig& r, const char* area, int32_t stance) {

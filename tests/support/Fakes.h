@@ -74,6 +74,7 @@ public:
     }
     void surfaceChanged(Rect area) override { changed.push_back(area); }
     void repaintNow() override { ++repaints; }
+    void showDrawingNow() override { ++drawingsShown; }
     void setStayOnTop(bool onTop) override { stayOnTop = onTop; }
     void musicBoxUnticked() override { ++musicUnticks; }
     void showBackdrop() override { backdropShown = true; }
@@ -94,6 +95,7 @@ public:
     int voiceShows = 0;
     std::vector<Rect> changed;
     int repaints = 0;
+    int drawingsShown = 0;
     std::optional<bool> stayOnTop;
     int musicUnticks = 0;
     bool backdropShown = false;
