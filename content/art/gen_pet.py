@@ -924,6 +924,20 @@ STRIPS = [
 ]
 
 
+# How far each pose is moved left of the cell's middle. The figure stands as
+# far left as its widest frame allows (its left edge stays right of x 73, so
+# at petX 100 it is out of sight): more in the middle of the 173-pixel window,
+# and close enough to the incoming football that the kick meets the ball.
+# Frames of one motion move together; the resting, hit and weapon frames are
+# single pictures and move each on its own.
+STRIP_SHIFT = {1: 1, 2: 0, 3: 15, 4: 11, 5: 10, 6: 9, 7: 15, 8: 4, 9: 13, 10: 0}
+FRAME_SHIFT = {(11, 1): 15, (11, 2): 7, (11, 3): 2, (12, 1): 15, (12, 2): 5, (12, 3): 0}
+
+
+def shift_left(strip, frame):
+    return FRAME_SHIFT.get((strip, frame), STRIP_SHIFT.get(strip, 0))
+
+
 def sheet():
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" '
              f'width="{SHEET_W}" height="{SHEET_H}" viewBox="0 0 {SHEET_W} {SHEET_H}">',
@@ -931,7 +945,8 @@ def sheet():
              f'<rect x="0" y="0" width="{SHEET_W}" height="{SHEET_H}" fill="{BACKGROUND}"/>']
     for s, make in enumerate(STRIPS):
         for fr, body in enumerate(make()):
-            parts.append(f'<g id="s{s + 1}f{fr + 1}" transform="translate({fr * CELL_W},{s * CELL_H})">\n{body}\n</g>')
+            x = fr * CELL_W - shift_left(s + 1, fr + 1)
+            parts.append(f'<g id="s{s + 1}f{fr + 1}" transform="translate({x},{s * CELL_H})">\n{body}\n</g>')
     parts.append("</svg>")
     return "\n".join(parts) + "\n"
 
