@@ -11,6 +11,8 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Random.h"
 
+#include "NullHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,33 +77,6 @@ const std::string& bigSettings()
     return text;
 }
 
-class QuietHost final : public PetHost {
-public:
-    void showVoice(const Text&, Pixel) override {}
-    void surfaceChanged(Rect) override {}
-    void repaintNow() override {}
-    void setStayOnTop(bool) override {}
-    void musicBoxUnticked() override {}
-    void showBackdrop() override {}
-    void hideBackdrop() override {}
-    void bringToFront() override {}
-    void quit() override {}
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> runForumDialog() override { return idea; }
-    int runSponsorDialog() override { return -1; }
-    void runHelpWindow() override {}
-    std::optional<std::string> idea;
-};
-
-class SilentPlayer final : public MediaPlayer {
-public:
-    void open(const std::string&) override {}
-    void play(bool) override {}
-    void close() override {}
-    void setNotify(bool) override {}
-    Completion completion() const override { return Completion::Successful; }
-};
-
 // A pet on its own copy of the big settings file in a fresh temporary folder.
 struct BigDatabasePet {
     BigDatabasePet()
@@ -157,10 +132,10 @@ struct BigDatabasePet {
     }
 
     std::filesystem::path dir;
-    QuietHost host;
+    bench::NullHost host;
     LcgRandom random{20260615};
     SystemClock clock;
-    SilentPlayer effects, music;
+    bench::NullPlayer effects, music;
     Ploxby pet;
 };
 

@@ -7,6 +7,8 @@
 // is still made but has no pixels to move.
 #include "pet/Ploxby.h"
 
+#include "NullHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,32 +22,6 @@
 namespace {
 
 using namespace pm;
-
-class SilentHost : public PetHost {
-public:
-    void showVoice(const Text&, Pixel) override {}
-    void surfaceChanged(Rect) override {}
-    void repaintNow() override {}
-    void setStayOnTop(bool) override {}
-    void musicBoxUnticked() override {}
-    void showBackdrop() override {}
-    void hideBackdrop() override {}
-    void bringToFront() override {}
-    void quit() override {}
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-    std::optional<std::string> runForumDialog() override { return std::nullopt; }
-    int runSponsorDialog() override { return -1; }
-    void runHelpWindow() override {}
-};
-
-class SilentPlayer : public MediaPlayer {
-public:
-    void open(const std::string&) override {}
-    void play(bool) override {}
-    void close() override {}
-    void setNotify(bool) override {}
-    Completion completion() const override { return Completion::Successful; }
-};
 
 class SteadyClock : public Clock {
 public:
@@ -100,8 +76,8 @@ struct Rig {
         }
     }
     SettingsFolder folder;
-    SilentHost host;
-    SilentPlayer effects, music;
+    bench::NullHost host;
+    bench::NullPlayer effects, music;
     SteadyClock clock;
     LcgRandom random;
     Ploxby pet;
