@@ -26,13 +26,20 @@ void Ploxby::judge(int32_t popularitySign, int32_t scoreStep)
     if (!(statementOnDisplay() && !statementJudged))
         return;
     popular += popularitySign * std::abs(statementStance);
+    moveAreaScore(scoreStep);
+    statementJudged = true;
+}
+
+// The statement's area score moves by step in the direction of its stance; a
+// stance of 0 or an area that names no score moves nothing.
+void Ploxby::moveAreaScore(int32_t step)
+{
     if (int32_t* score = areaScore(statementArea)) {
         if (statementStance > 0)
-            *score += scoreStep;
+            *score += step;
         if (statementStance < 0)
-            *score -= scoreStep;
+            *score -= step;
     }
-    statementJudged = true;
 }
 
 void Ploxby::feed()

@@ -128,6 +128,17 @@ void Ploxby::closy()
     saverr();
 }
 
+// After the help window closes the pet reloads everything it saved, and the
+// backdrop goes unless the launcher started the pet in screen-saver mode.
+void Ploxby::helpy()
+{
+    host_.runHelpWindow();
+    loder();
+    if (!(loader && scsav))
+        host_.hideBackdrop();
+    backdropPending = true;
+}
+
 void Ploxby::repaintWindow()
 {
     goy();

@@ -140,6 +140,7 @@ private:
     void repaintWindow();
     void place(TMBSprite& sprite, int x, int y);
     void judge(int32_t popularity, int32_t scoreStep);
+    void moveAreaScore(int32_t step);
     void setLabel(const Text& caption, Pixel colour);
 
     PetHost& host_;

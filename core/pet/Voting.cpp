@@ -22,12 +22,7 @@ void Ploxby::adpop()
         } else {
             voiceLine = "THE AYE`S TO THE RIGHT HAVE IT!";
         }
-        if (int32_t* score = areaScore(statementArea)) {
-            if (statementStance > 0)
-                *score += 6;
-            if (statementStance < 0)
-                *score -= 6;
-        }
+        moveAreaScore(6);
         statementJudged = true;
     }
     showVoiceLine(colors::black);
@@ -56,12 +51,7 @@ void Ploxby::frowny()
         } else {
             voiceLine = "THE NO`S TO THE LEFT HAVE IT";
         }
-        if (int32_t* score = areaScore(statementArea)) {
-            if (statementStance > 0)
-                *score -= 6;
-            if (statementStance < 0)
-                *score += 6;
-        }
+        moveAreaScore(-6);
         statementJudged = true;
     }
     showVoiceLine(colors::black);

@@ -34,13 +34,4 @@ void Ploxby::sponsir()
                     defence, social, drunkenness, economic, europe);
 }
 
-void Ploxby::helpy()
-{
-    host_.runHelpWindow();
-    loder();
-    if (!(loader && scsav))
-        host_.hideBackdrop();
-    backdropPending = true;
-}
-
 } // namespace pm
