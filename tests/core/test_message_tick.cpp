@@ -13,18 +13,8 @@
 namespace pm::test {
 namespace {
 
-class MessageTick : public ::testing::Test {
+class MessageTick : public SettledPet {
 protected:
-    void SetUp() override
-    {
-        startPet(rig, "[pimbo1]\nhealth=100\npopular=0\nhunger=50\nselfsuf=0\n");
-        rig.pet.poseHold = 0;
-    }
-    void pose(int strip, int frame)
-    {
-        rig.pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
-        rig.pet.MBSprite1.setCurrentframe(static_cast<int16_t>(frame));
-    }
     void mess()
     {
         rig.pet.mess();
@@ -33,7 +23,6 @@ protected:
     int strip() const { return rig.pet.MBSprite1.CurrentStrip(); }
     int frame() const { return rig.pet.MBSprite1.Currentframe(); }
 
-    PetRig rig;
 };
 
 // --- showVoiceLine ------------------------------------------------------------------------

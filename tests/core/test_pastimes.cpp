@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* earlierLine = "Earlier line, not yet replaced";
 
-void setPose(PetRig& rig, int16_t strip, int16_t frame)
-{
-    rig.pet.MBSprite1.setCurrentStrip(strip);
-    rig.pet.MBSprite1.setCurrentframe(frame);
-}
-
 // --- reading ---------------------------------------------------------------------------
 
 struct ReadingCase {

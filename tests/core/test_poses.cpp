@@ -33,18 +33,8 @@ PixelBuffer colouredPetSheet()
     return sheet;
 }
 
-class PoseEngine : public ::testing::Test {
+class PoseEngine : public SettledPet {
 protected:
-    void SetUp() override
-    {
-        startPet(rig, "[pimbo1]\nhealth=100\npopular=0\nhunger=50\nselfsuf=0\n");
-        rig.pet.poseHold = 0;
-    }
-    void pose(int strip, int frame)
-    {
-        rig.pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
-        rig.pet.MBSprite1.setCurrentframe(static_cast<int16_t>(frame));
-    }
     Pose now() const { return {rig.pet.MBSprite1.CurrentStrip(), rig.pet.MBSprite1.Currentframe()}; }
     // The cell the window shows where the pet stands (below the black bar).
     Pixel shown() const { return rig.pet.surface.pixel(std::max(rig.pet.petX, 0) + 20, 24 + 60); }
@@ -56,7 +46,6 @@ protected:
     }
     TickScript quiet() const { return TickScript::quiet(rig.pet, rig.clock.time); }
 
-    PetRig rig;
 };
 
 TEST_F(PoseEngine, HeldPoseSkipsTheMoodChoicesAndCountsDownAfterThem)

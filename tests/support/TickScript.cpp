@@ -234,4 +234,16 @@ TickScript& insertAfter(TickScript& script, const std::string& name, const Draws
     return script;
 }
 
+void setPose(PetRig& rig, int strip, int frame)
+{
+    rig.pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
+    rig.pet.MBSprite1.setCurrentframe(static_cast<int16_t>(frame));
+}
+
+void SettledPet::SetUp()
+{
+    startPet(rig, "[pimbo1]\nhealth=100\npopular=0\nhunger=50\nselfsuf=0\n");
+    rig.pet.poseHold = 0;
+}
+
 } // namespace pm::test

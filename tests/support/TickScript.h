@@ -28,6 +28,8 @@
 #include "support/DrawScript.h"
 #include "support/Fakes.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,5 +81,16 @@ TickScript tickOf(PetRig& rig);
 void run(PetRig& rig, const TickScript& script);
 // Inserts draws, in order, right after the draw called name.
 TickScript& insertAfter(TickScript& script, const std::string& name, const Draws& draws);
+
+// Selects a pose of the pet sprite, strip then frame.
+void setPose(PetRig& rig, int strip, int frame);
+
+// A healthy, calm pet started from its settings and free to change pose.
+class SettledPet : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void pose(int strip, int frame) { setPose(rig, strip, frame); }
+    PetRig rig;
+};
 
 } // namespace pm::test
