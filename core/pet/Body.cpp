@@ -3,19 +3,20 @@
 // while an eating pose rests on its last frame it takes a bite every tick.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 namespace pm {
 
 void Ploxby::hungerAndHealth()
 {
     if (random_(800) == 1)
-        ++hunger;
+        hunger = wrap32(int64_t{hunger} + 1);
     if (random_(2700) == 1) {
         for (int threshold : {50, 60, 70, 80, 90}) {
             if (hunger < threshold)
-                ++health;
+                health = wrap32(int64_t{health} + 1);
             if (hunger > threshold)
-                --health;
+                health = wrap32(int64_t{health} - 1);
         }
         if (health < 0 && hunger < 1) {
             pick = random_(5);
@@ -67,7 +68,7 @@ void Ploxby::eatingBites()
 {
     if (!(MBSprite1.Currentframe() == 3 && (stepStrip == 3 || stepStrip == 4)))
         return;
-    hunger -= 10;
+    hunger = wrap32(int64_t{hunger} - 10);
     if (sounds) {
         soundFile = "eat.pbx";
         sd();
@@ -75,9 +76,9 @@ void Ploxby::eatingBites()
     if (hunger < 0)
         hunger = 0;
     if (health < 30 && hunger > 30)
-        health += 10;
+        health = wrap32(int64_t{health} + 10);
     if (hunger < 10)
-        health -= 5;
+        health = wrap32(int64_t{health} - 5);
     if (hunger < 10 && health < 20 && popular < -10 && random_(3) == 0) {
         pick = random_(6);
         voiceLine = lines::overeatingWarnings[pick];

@@ -3,6 +3,7 @@
 // popular, endorses a statement on display and draws a comment.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 #include <cstdlib>
 
@@ -25,7 +26,7 @@ void Ploxby::judge(int32_t popularitySign, int32_t scoreStep)
 {
     if (!(statementOnDisplay() && !statementJudged))
         return;
-    popular += popularitySign * std::abs(statementStance);
+    popular = wrap32(popular + popularitySign * std::abs(int64_t{statementStance}));
     moveAreaScore(scoreStep);
     statementJudged = true;
 }
@@ -36,9 +37,9 @@ void Ploxby::moveAreaScore(int32_t step)
 {
     if (int32_t* score = areaScore(statementArea)) {
         if (statementStance > 0)
-            *score += step;
+            *score = wrap32(int64_t{*score} + step);
         if (statementStance < 0)
-            *score -= step;
+            *score = wrap32(int64_t{*score} - step);
     }
 }
 
@@ -47,7 +48,7 @@ void Ploxby::feed()
     foodKind = random_(2) + 3;
     MBSprite1.setCurrentStrip(static_cast<int16_t>(foodKind));
     MBSprite1.setCurrentframe(1);
-    ++popular;
+    popular = wrap32(int64_t{popular} + 1);
     poseHold = 5;
     judge(+1, 6);
     pick = random_(15);
@@ -91,7 +92,7 @@ void Ploxby::drink()
 {
     MBSprite1.setCurrentStrip(3);
     MBSprite1.setCurrentframe(1);
-    ++popular;
+    popular = wrap32(int64_t{popular} + 1);
     poseHold = 5;
     judge(+1, 6);
     pick = random_(15);

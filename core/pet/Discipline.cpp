@@ -5,6 +5,7 @@
 // weak, hated one cower.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 namespace pm {
 
@@ -48,8 +49,8 @@ void Ploxby::pain()
             sd();
         }
         weapon = 0;
-        health -= 10;
-        popular -= 5;
+        health = wrap32(int64_t{health} - 10);
+        popular = wrap32(int64_t{popular} - 5);
         if (health < 0) {
             pet.setCurrentStrip(10);
             pet.setCurrentframe(1);
@@ -68,7 +69,7 @@ void Ploxby::pain()
             pick = random_(10);
             voiceLine = lines::compose(lines::uTurnLines[pick], statementArea);
             if (int32_t* score = areaScore(statementArea))
-                *score = -*score;
+                *score = wrap32(-int64_t{*score});
         }
     }
     if (selfsuf > 1) {
@@ -87,7 +88,7 @@ void Ploxby::cower(int16_t x)
         if (mouseX < petX + 150)
             MBSprite1.setCurrentStrip(8);
         if (random_(800) == 1)
-            ++popular;
+            popular = wrap32(int64_t{popular} + 1);
     }
     if (health < 30 && popular < 0) {
         MBSprite1.setCurrentStrip(9);

@@ -2,6 +2,7 @@
 // floor, and the pet kicks or heads it back with a remark and a thump.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 namespace pm {
 
@@ -71,7 +72,7 @@ void Ploxby::kikit()
         ballX = -50;
     ballInPlay = true;
     if (random_(5) == 1)
-        ++popular;
+        popular = wrap32(int64_t{popular} + 1);
     if (sounds) {
         soundFile = "hit1.pbx";
         sd();

@@ -1,6 +1,7 @@
 // Votes on the statement on display, and the P and H readouts.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@ void Ploxby::adpop()
     if (maroon && statementJudged)
         voiceLine = "One Person - one vote!  Don`t try to cheat the system!";
     if (maroon && !statementJudged) {
-        popular += std::abs(statementStance);
+        popular = wrap32(popular + std::abs(int64_t{statementStance}));
         if (sounds) {
             soundFile = "here.pbx";
             sd();
@@ -44,7 +45,7 @@ void Ploxby::frowny()
         voiceLine = lines::dismissalLines[pick];
     }
     if (maroon && !statementJudged) {
-        popular -= std::abs(statementStance);
+        popular = wrap32(popular - std::abs(int64_t{statementStance}));
         if (sounds) {
             soundFile = "bad.pbx";
             sd();

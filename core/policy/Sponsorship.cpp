@@ -2,6 +2,7 @@
 
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 namespace pm {
 
@@ -19,12 +20,12 @@ SponsorVisit sponsorHeadline(Random& random, const std::function<int()>& showDia
     if (pool >= 2 || visit.sponsorIndex == 8)
         visit.headlinePick = static_cast<int16_t>(random(pool));
     line = sponsor.headlines[static_cast<std::size_t>(visit.headlinePick)];
-    environment += sponsor.effect.environment;
-    defence += sponsor.effect.defence;
-    social += sponsor.effect.social;
-    drunkenness += sponsor.effect.drunkenness;
-    economic += sponsor.effect.economic;
-    europe += sponsor.effect.europe;
+    environment = wrap32(int64_t{environment} + sponsor.effect.environment);
+    defence = wrap32(int64_t{defence} + sponsor.effect.defence);
+    social = wrap32(int64_t{social} + sponsor.effect.social);
+    drunkenness = wrap32(int64_t{drunkenness} + sponsor.effect.drunkenness);
+    economic = wrap32(int64_t{economic} + sponsor.effect.economic);
+    europe = wrap32(int64_t{europe} + sponsor.effect.europe);
     return visit;
 }
 

@@ -49,6 +49,8 @@ TEST(BodyDrift, HealthMovesByTheHungerBandAndBothAreClamped)
         {-1, 0, 0, 50, 0, 50},    // the first run's hunger becomes 0
         {30, 0, 1, 98, 30, 100},  // health never ends a tick above 100
         {30, 0, 0, 120, 30, 100},
+        // hand-edited extremes wrap around at 32 bits instead of overflowing
+        {INT32_MAX, 1, 0, 50, 0, 50},
     };
     for (const DriftCase& c : cases) {
         SCOPED_TRACE("hunger " + std::to_string(c.hunger) + ", rolls " + std::to_string(c.hungerRoll)

@@ -58,6 +58,18 @@ TEST_F(DisciplineTest, PunchHurtsRecoilsAndProtestsOnBlack)
     EXPECT_TRUE(rig.effects.log.empty());
 }
 
+TEST_F(DisciplineTest, APunchAtTheLowestHealthWrapsAroundAt32Bits)
+{
+    pet.health = INT32_MIN;
+    pet.popular = INT32_MIN + 2;
+    script(rig.random, punchDraws(1, 4));
+    pet.pain();
+    EXPECT_TRUE(rig.random.done());
+    EXPECT_EQ(pet.health, INT32_MAX - 9);
+    EXPECT_EQ(pet.popular, INT32_MAX - 2);
+    EXPECT_FALSE(pet.dead);
+}
+
 struct WeaponCase {
     const char* name;
     std::function<void(Ploxby&)> click;
