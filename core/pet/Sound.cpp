@@ -1,7 +1,9 @@
 // The sound routine of the pet window and the music switch. A file is looked
 // for in the install folder first and then under its bare name in the current
 // folder; a file found in neither place is silence, with no message and no
-// delay.
+// delay. A file that is there but cannot be played (empty, damaged, no sound
+// at all) is reported once, by the error of the handler that tried it, and is
+// silence like a missing file for the rest of the run.
 #include "pet/Ploxby.h"
 
 #include <filesystem>
@@ -24,25 +26,29 @@ std::string installedOrBare(const std::filesystem::path& installDir, const std::
 
 } // namespace
 
+bool Ploxby::playable(const std::string& fileName) const
+{
+    return fileExists(fileName) && !unplayable_.contains(fileName);
+}
+
 void Ploxby::sd()
 {
     const std::string fileName = installedOrBare(paths_.installDir, soundFile.str());
+    if (!playable(fileName))
+        return;
     // The device is closed again whatever happens while it plays; an error then
     // goes on to the caller, whose handler stops there.
     struct CloseAfter {
         MediaPlayer& player;
-        bool exists;
-        ~CloseAfter()
-        {
-            if (exists)
-                player.close();
-        }
-    } closeAfter{mplayer1_, fileExists(fileName)};
-    if (fileExists(fileName))
+        ~CloseAfter() { player.close(); }
+    } closeAfter{mplayer1_};
+    try {
         mplayer1_.open(fileName);
-    if (fileExists(fileName)) {
         host_.showDrawingNow();  // the interface waits while the effect plays
         mplayer1_.play(true);
+    } catch (const DeviceError&) {
+        unplayable_.insert(fileName);
+        throw;
     }
 }
 
@@ -55,10 +61,15 @@ void Ploxby::BETTER()
         return;
     }
     const std::string fileName = installedOrBare(paths_.installDir, "things.mid");
-    if (fileExists(fileName))
+    if (!playable(fileName))
+        return;
+    try {
         things_.open(fileName);
-    if (fileExists(fileName))
         things_.play(false);
+    } catch (const DeviceError&) {
+        unplayable_.insert(fileName);
+        throw;
+    }
 }
 
 } // namespace pm

@@ -160,6 +160,38 @@ TEST_F(SoundRoutine, DeviceErrorClosesThePlayerAndStopsTheHandlerAtTheSound)
     }
 }
 
+// A damaged file is reported by the first handler that plays it; from then on
+// it is silence, so the user is not shown a new error box at every bite.
+TEST_F(SoundRoutine, AFileThatCannotBePlayedIsReportedOnceAndSilentAfter)
+{
+    rig.dir.write("install/eat.pbx", "not a sound");
+    rig.effects.failOnOpen = true;
+    pet.soundFile = "eat.pbx";
+    EXPECT_THROW(pet.sd(), DeviceError);
+    const Log once = {"open " + installed("eat.pbx"), "close"};
+    EXPECT_EQ(rig.effects.log, once);
+    pet.sd();
+    pet.sd();
+    EXPECT_EQ(rig.effects.log, once);
+
+    // Another file still plays.
+    rig.effects.failOnOpen = false;
+    rig.dir.write("install/hit1.pbx", "RIFF");
+    pet.soundFile = "hit1.pbx";
+    pet.sd();
+    EXPECT_EQ(rig.effects.log.size(), once.size() + 3);
+
+    // The music the same way.
+    rig.dir.write("install/things.mid", "garbage");
+    rig.music.failOnOpen = true;
+    pet.sounds = true;
+    EXPECT_THROW(pet.setMusicBox(true), DeviceError);
+    const std::size_t tries = rig.music.log.size();
+    pet.setMusicBox(false);
+    pet.setMusicBox(true);
+    EXPECT_EQ(rig.music.log.size(), tries + 1) << "only the close of the unticked box";
+}
+
 // --- the music box ----------------------------------------------------------------------
 
 TEST_F(SoundRoutine, MusicBoxStartsTheInstalledPieceWithoutWaitingAndStopsItWhenUnticked)
