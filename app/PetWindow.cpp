@@ -269,7 +269,7 @@ bool PetWindow::guarded(const std::function<void()>& handler)
         handler();
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        reportError(error.what());
     }
     return false;
 }
@@ -343,7 +343,10 @@ void PetWindow::bringToFront()
 
 void PetWindow::quit()
 {
-    QCoreApplication::quit();
+    // Leaves every event loop, the one of an open question included, once the
+    // running handler returns; no window is asked to close, so the pet's close
+    // handler does not save a second time.
+    QCoreApplication::exit(0);
 }
 
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
@@ -359,6 +362,19 @@ bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
     const int answer = box.exec();
     nested.stop();
     return answer == QMessageBox::Yes;
+}
+
+bool PetWindow::confirm(const std::string& caption, const std::string& text)
+{
+    return QMessageBox::question(this, QString::fromStdString(caption),
+                                 QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void PetWindow::reportError(const std::string& message)
+{
+    QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromStdString(message));
 }
 
 std::optional<std::string> PetWindow::runForumDialog()
@@ -401,13 +417,16 @@ void PetWindow::showEvent(QShowEvent* event)
 
 void PetWindow::closeEvent(QCloseEvent* event)
 {
-    // The pet is saved first; a save the system refuses keeps the window open.
-    if (!guarded([this] { pet_.closy(); })) {
+    // The pet is saved first; when the save is refused the user chooses
+    // between quitting without it and staying to mend the file.
+    bool mayClose = false;
+    guarded([this, &mayClose] { mayClose = pet_.closy(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void PetWindow::mouseMoveEvent(QMouseEvent* event)

@@ -62,6 +62,8 @@ public:
     void bringToFront() override;
     void quit() override;
     bool askYesNo(const std::string& caption, const std::string& text) override;
+    bool confirm(const std::string& caption, const std::string& text) override;
+    void reportError(const std::string& message) override;
     std::optional<std::string> runForumDialog() override;
     int runSponsorDialog() override;
     void runHelpWindow() override;

@@ -23,6 +23,8 @@ public:
     void bringToFront() override {}
     void quit() override {}
     bool askYesNo(const std::string&, const std::string&) override { return answer; }
+    bool confirm(const std::string&, const std::string&) override { return true; }
+    void reportError(const std::string&) override {}
     std::optional<std::string> runForumDialog() override { return idea; }
     int runSponsorDialog() override { return -1; }
     void runHelpWindow() override {}

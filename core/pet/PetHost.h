@@ -36,8 +36,14 @@ public:
     virtual void bringToFront() = 0;
     // End the program when control returns to the event loop.
     virtual void quit() = 0;
-    // A modal Yes/No question; the pet's timers keep firing while it is open.
+    // A modal Yes/No question asked by the life tick; the pet's timers keep
+    // firing while it is open, so ticks run nested inside the one that asked.
+    // When the program ends while it is open, it closes with No.
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    // A plain modal Yes/No question asked outside the ticks.
+    virtual bool confirm(const std::string& caption, const std::string& text) = 0;
+    // The standard error box, for a failure the program reports and goes past.
+    virtual void reportError(const std::string& message) = 0;
     // The policy forum dialog, modal: the text typed on OK, nothing on Cancel.
     virtual std::optional<std::string> runForumDialog() = 0;
     // The sponsor dialog, modal: the list's selected index, -1 when none.

@@ -3,6 +3,8 @@
 #include "pet/Lines.h"
 #include "platform/IniFile.h"
 
+#include <exception>
+
 namespace pm {
 
 namespace {
@@ -123,9 +125,18 @@ void Ploxby::goy()
     surface.copyFrom(bgBitmap, 0, 0, 0, 0, bgBitmap.width(), bgBitmap.height());
 }
 
-void Ploxby::closy()
+bool Ploxby::closy()
 {
-    saverr();
+    try {
+        saverr();
+        return true;
+    } catch (const std::exception& error) {
+        // The user must know the pet was not saved, and must still be able to
+        // quit: No keeps the window open to mend the file and try again.
+        return host_.confirm("Pocketmin", "Pocketmin could not save Pimbo Ploxby: "
+                                              + std::string(error.what())
+                                              + ". Quit without saving?");
+    }
 }
 
 // After the help window closes the pet reloads everything it saved, and the
@@ -265,9 +276,20 @@ void Ploxby::endRun()
     // to the event loop, and no further save is made on the way out.
     if (ending_)
         return;
-    saverr();
     ending_ = true;
+    saveOrReport();
     host_.quit();
+}
+
+// A save the system refuses on the way out is reported, and the program ends
+// all the same: nobody may be left with a pet that cannot quit.
+void Ploxby::saveOrReport()
+{
+    try {
+        saverr();
+    } catch (const std::exception& error) {
+        host_.reportError("Pocketmin could not save Pimbo Ploxby: " + std::string(error.what()));
+    }
 }
 
 void Ploxby::parliamentaryEnd()

@@ -15,6 +15,7 @@
 #include "sprite/MBSprite.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace pm {
@@ -41,7 +42,9 @@ public:
     // --- the window ---------------------------------------------------------
     void stt();    // creation: creation values, seed, load, greeting
     void goy();    // paint: the window colour and the background picture
-    void closy();  // close: save the pet
+    // Close: saves the pet. A save the system refuses asks whether to quit
+    // without saving; the result says whether the window may close.
+    bool closy();
     void chooseGreeting();
 
     // --- the settings file -----------------------------------------------------
@@ -137,6 +140,8 @@ private:
     void newPoseStartsAtFrame1();
 
     void endRun();  // save, then end the program when the tick is done
+    bool playable(const std::string& fileName) const;
+    void saveOrReport();
     void repaintWindow();
     void place(TMBSprite& sprite, int x, int y);
     void judge(int32_t popularity, int32_t scoreStep);
@@ -154,6 +159,8 @@ private:
     bool frnt_ = false;
     bool musicBox_ = false;
     bool ending_ = false;  // the run has been saved and its end asked for
+    // Sound files that failed to play this run: reported once, silent after.
+    std::set<std::string> unplayable_;
 };
 
 } // namespace pm

@@ -3,6 +3,7 @@
 // dead pet lies flat and the user is asked whether to resurrect him.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
+#include "platform/Wrap.h"
 
 namespace pm {
 
@@ -15,7 +16,7 @@ void Ploxby::deadLiesDown()
 void Ploxby::selfMadeRuler()
 {
     if (popular > 48 && random_(65000) == 1) {
-        ++selfsuf;
+        selfsuf = wrap32(int64_t{selfsuf} + 1);
         voiceLine = "I have decided to relieve you of the burden of providing food for me.  "
                     "From now on I will feed myself!";
         if (selfsuf == 2) {
@@ -42,11 +43,15 @@ void Ploxby::selfMadeRuler()
     }
 }
 
+// A dead pet lies flat, and nothing plays backwards under him: a rewind armed
+// by the pose he died in would otherwise lift him to frame 2 on every tick,
+// and the resurrection question, which waits for frame 3, would never come.
 void Ploxby::deadLiesFlat()
 {
     if (dead) {
         MBSprite1.setCurrentStrip(10);
         MBSprite1.setCurrentframe(3);
+        poseRewind = 0;
     }
 }
 
@@ -54,13 +59,19 @@ void Ploxby::deathAndResurrection()
 {
     if (health < 0)
         dead = true;
-    if (!(stepStrip == 10 && MBSprite1.Currentframe() == 3 && dead && !resurrectPending))
+    // Once the run is ending nobody is left to answer.
+    if (!(stepStrip == 10 && MBSprite1.Currentframe() == 3 && dead && !resurrectPending)
+        || ending_)
         return;
     resurrectPending = true;
     deathNotice = voiceLine;
     // Both timers keep firing while the question is open: ticks run nested here.
     const bool yes = host_.askYesNo("Message Box",
                                     "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
+    // A tick nested in the question ended the run (and saved): the question
+    // closed unanswered, and nothing more is changed or saved.
+    if (ending_)
+        return;
     health = yes ? 100 : 0;
     popular = 0;
     hunger = 90;
@@ -69,13 +80,8 @@ void Ploxby::deathAndResurrection()
     selfsuf = 0;
     social = europe = environment = general = economic = defence = 0;
     drunkenness = 0;
-    if (!yes) {
-        // Declining always saves the dead pet, even when a tick nested in the
-        // question had already ended the run.
-        saverr();
-        ending_ = true;
-        host_.quit();
-    }
+    if (!yes)
+        endRun();
 }
 
 void Ploxby::keepDeathNotice()

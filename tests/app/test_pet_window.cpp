@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +179,100 @@ TEST(PetWindow, SponsorDialogListsEverySponsorAndKeepsTheChoice)
     QTimer::singleShot(0, &sponsor, [&] { sponsor.accept(); });  // closed untouched: again
     QTest::mouseClick(rig.find<QAbstractButton>("Button10"), Qt::LeftButton);
     EXPECT_EQ(rig.window->pet().drunkenness, drunk + 12);
+}
+
+// --- the end of the run -------------------------------------------------------------------
+
+// Counts the close events a window is sent.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+// Runs the application's event loop until the program ends, or fails after
+// ten seconds.
+int runUntilTheEnd()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the program did not end";
+        QCoreApplication::exit(2);
+    });
+    guard.start(10000);
+    return QApplication::exec();
+}
+
+// Answers the next message box to open with the given button.
+void answerNextBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(button)->click();
+    });
+}
+
+TEST(PetWindowEnding, ANewsBriefingEndingWhileTheQuestionIsOpenEndsTheProgramWithOneSave)
+{
+    test::TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=-1\npopular=4\nhunger=50\nselfsuf=0\n"
+                           "loader=1\nnewsb=1\nsounds=0\n");
+    test::ScriptedRandom random;
+    random.allowUnscripted(1);
+    test::FixedClock clock;
+    clock.set(10, 2, 50);
+    test::FakePlayer effects, music;
+    PetWindow window(PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
+    CloseCounter counter;
+    window.installEventFilter(&counter);
+    window.show();
+
+    // Once the question is open the clock passes the briefing's last minute.
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!asked && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            clock.set(10, 3, 1);
+        }
+    });
+    watch.start(50);
+    EXPECT_EQ(runUntilTheEnd(), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(counter.closes, 0) << "the close handler would save a second time";
+    IniFile::clearCache();
+    const IniFile saved(dir / "pimbo.INI");
+    EXPECT_EQ(saved.ReadInteger("pimbo1", "health", 99), -1);
+    EXPECT_EQ(saved.ReadInteger("pimbo1", "running", 99), 0);
+}
+
+TEST(PetWindowEnding, ARefusedSaveAtCloseAsksAndOnlyYesQuitsWithoutSaving)
+{
+    WindowRig rig;
+    rig.window->show();
+    std::filesystem::permissions(rig.dir / "pimbo.INI", std::filesystem::perms::owner_read);
+    const std::string before = rig.dir.read("pimbo.INI");
+
+    answerNextBox(QMessageBox::No);
+    rig.window->close();
+    EXPECT_TRUE(rig.window->isVisible());
+
+    QTimer::singleShot(0, [&] {
+        answerNextBox(QMessageBox::Yes);
+        rig.window->close();
+    });
+    EXPECT_EQ(runUntilTheEnd(), 0);
+    EXPECT_FALSE(rig.window->isVisible());
+    EXPECT_EQ(rig.dir.read("pimbo.INI"), before);
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST(Resurrection, YesRevivesNoSavesADeadPetAndQuits)
     }
 }
 
-TEST(Resurrection, HealthBelowZeroLaterInTheTickKillsButTheQuestionWaitsForTheRewind)
+TEST(Resurrection, HealthBelowZeroLaterInTheTickKillsAndTheQuestionComesNextTick)
 {
     PetRig rig;
     Ploxby& pet = rig.pet;
@@ -280,20 +280,126 @@ TEST(Resurrection, HealthBelowZeroLaterInTheTickKillsButTheQuestionWaitsForTheRe
     EXPECT_TRUE(pet.dead);
     EXPECT_TRUE(rig.host.questions.empty());
 
-    // Lying down is a change away from the eating pose, which is played back
-    // first; each tick lowers the frame again after it was set to 3.
-    for (int tick = 0; tick < 2; ++tick) {
-        script(rig.random, plainTick);
-        pet.anim();
-        EXPECT_TRUE(rig.random.done());
-        EXPECT_EQ(pet.poseRewind, 1);
-        EXPECT_TRUE(rig.host.questions.empty());
-    }
-    pet.poseRewind = 0;  // as the Food button does
+    // Lying down is a change away from the eating pose, which would be played
+    // back first; a dead pet lies flat at once instead.
     script(rig.random, plainTick);
     pet.anim();
     EXPECT_TRUE(rig.random.done());
+    EXPECT_EQ(pet.poseRewind, 0);
     EXPECT_EQ(rig.host.questions.size(), 1u);
+}
+
+// Whatever pose he dies in, the question does not wait for a button or a trip.
+TEST(Resurrection, APetDyingInAnyOncePoseIsAskedInThatTick)
+{
+    for (int16_t strip : {3, 4, 5, 6}) {
+        for (int16_t frame : {1, 2, 3}) {
+            SCOPED_TRACE("strip " + std::to_string(strip) + " frame " + std::to_string(frame));
+            PetRig rig;
+            rig.pet.voiceLine = earlierLine;
+            rig.pet.MBSprite1.setCurrentStrip(strip);
+            rig.pet.MBSprite1.setCurrentframe(frame);
+            rig.pet.health = -1;
+            script(rig.random, plainTick);
+            rig.pet.anim();
+            EXPECT_TRUE(rig.random.done());
+            EXPECT_EQ(rig.host.questions.size(), 1u);
+        }
+    }
+}
+
+// A launcher ending that comes in a tick nested in the question ends the run
+// there: the question closes unanswered (as No) and nothing more is changed
+// or saved after the ending's own save.
+TEST(Resurrection, ARunEndedWhileTheQuestionIsOpenSavesOnceAndIgnoresTheClosedQuestion)
+{
+    PetRig rig;
+    rig.clock.set(10, 2, 50);
+    startPet(rig, "[pimbo1]\nhealth=-1\npopular=4\nhunger=50\nselfsuf=0\nloader=1\nnewsb=1\n");
+    rig.random.allowUnscripted(1);  // no draw of this seed's first ones sends him on a trip
+    rig.host.onQuestion = [&] {
+        rig.clock.set(10, 3, 1);
+        rig.pet.anim();  // reads 10:03
+        rig.pet.anim();  // ends the run: saves and quits
+        EXPECT_EQ(rig.host.quits, 1);
+        rig.pet.popular = 33;  // whatever happens after the ending's save stays unsaved
+        return false;          // the ending closes the question like No
+    };
+    rig.pet.anim();
+    ASSERT_EQ(rig.host.questions.size(), 1u);
+    EXPECT_EQ(rig.host.quits, 1);
+    EXPECT_TRUE(rig.pet.resurrectPending) << "the closed question was taken for an answer";
+    IniFile::clearCache();
+    const IniFile saved(rig.dir / "pimbo.INI");
+    EXPECT_EQ(saved.ReadInteger("pimbo1", "health", 99), -1);
+    EXPECT_EQ(saved.ReadInteger("pimbo1", "popular", 99), 4);
+    EXPECT_EQ(saved.ReadInteger("pimbo1", "running", 99), 0);
+
+    // A run already ending asks nothing more.
+    rig.pet.resurrectPending = false;
+    rig.pet.anim();
+    EXPECT_EQ(rig.host.questions.size(), 1u);
+    EXPECT_EQ(rig.host.quits, 1);
+}
+
+// --- a save the system refuses ----------------------------------------------------------------
+
+void makeReadOnly(const PetRig& rig)
+{
+    std::filesystem::permissions(rig.dir / "pimbo.INI", std::filesystem::perms::owner_read);
+}
+
+TEST(RefusedSave, TheRunStillEndsAfterTheRefusalIsReported)
+{
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"news briefing over", "[pimbo1]\nhealth=100\nhunger=50\nloader=1\nnewsb=1\n", true},
+        {"No to the question", "[pimbo1]\nhealth=-1\nhunger=50\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PetRig rig;
+        rig.clock.set(10, 5);
+        startPet(rig, c.settings);
+        rig.random.allowUnscripted(1);
+        rig.host.answer = c.answer;
+        makeReadOnly(rig);
+        const std::string before = rig.settings();
+        rig.pet.anim();
+        EXPECT_EQ(rig.host.quits, 1);
+        ASSERT_EQ(rig.host.errors.size(), 1u);
+        EXPECT_EQ(rig.host.errors[0].rfind("Pocketmin could not save Pimbo Ploxby: ", 0), 0u)
+            << rig.host.errors[0];
+        EXPECT_EQ(rig.settings(), before);
+    }
+}
+
+TEST(RefusedSave, ClosingAsksWhetherToQuitWithoutSavingAndLeavesTheFileAsItWas)
+{
+    for (bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "Yes" : "No");
+        PetRig rig;
+        startPet(rig, "[pimbo1]\nhealth=80\nhunger=50\n");
+        rig.pet.health = 12;
+        makeReadOnly(rig);
+        const std::string before = rig.settings();
+        rig.host.confirmAnswer = quit;
+        EXPECT_EQ(rig.pet.closy(), quit);
+        ASSERT_EQ(rig.host.confirmations.size(), 1u);
+        const std::string& text = rig.host.confirmations[0].second;
+        EXPECT_EQ(text.rfind("Pocketmin could not save Pimbo Ploxby: ", 0), 0u) << text;
+        EXPECT_NE(text.find("ermission denied"), std::string::npos) << "the system's reason";
+        EXPECT_TRUE(text.ends_with(". Quit without saving?")) << text;
+        EXPECT_EQ(rig.settings(), before);
+    }
+    PetRig rig;
+    startPet(rig, "[pimbo1]\nhealth=80\nhunger=50\n");
+    EXPECT_TRUE(rig.pet.closy());
+    EXPECT_TRUE(rig.host.confirmations.empty());
 }
 
 // --- laments and the popularity ending --------------------------------------------------------

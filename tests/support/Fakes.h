@@ -86,6 +86,12 @@ public:
         questions.push_back({caption, text});
         return onQuestion ? onQuestion() : answer;
     }
+    bool confirm(const std::string& caption, const std::string& text) override
+    {
+        confirmations.push_back({caption, text});
+        return confirmAnswer;
+    }
+    void reportError(const std::string& message) override { errors.push_back(message); }
     std::optional<std::string> runForumDialog() override { return forumAnswer; }
     int runSponsorDialog() override { return sponsorAnswer; }
     void runHelpWindow() override { ++helpVisits; }
@@ -104,6 +110,9 @@ public:
     std::vector<std::pair<std::string, std::string>> questions;
     bool answer = true;
     std::function<bool()> onQuestion;  // runs while the question is "open"
+    std::vector<std::pair<std::string, std::string>> confirmations;
+    bool confirmAnswer = false;
+    std::vector<std::string> errors;
     std::optional<std::string> forumAnswer;
     int sponsorAnswer = -1;
     int helpVisits = 0;
