@@ -2,6 +2,7 @@
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
 #include "PetWindow.h"
+#include "SpeechWindow.h"
 #include "Windows.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -43,8 +44,8 @@ int main(int argc, char* argv[])
     pm::PlainWindow shootout(QStringLiteral("shootout"), QStringLiteral("MP Shooting Gallery"), 520, 221);
     pm::PlainWindow free1(QStringLiteral("Free1"), QStringLiteral("Free your member"), 518, 109);
     pm::PlainWindow form3(QStringLiteral("Form3"), QStringLiteral("Form3"), 15, 32);
-    pm::PlainWindow spkfrm(QStringLiteral("spkfrm"), QStringLiteral("Speechmaker"), 178, 80);
-    form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor});
+    pm::SpeechWindow spkfrm(random, clock, data);
+    form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor, &spkfrm});
 
     form1.show();
     return app.exec();
