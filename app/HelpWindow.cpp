@@ -167,13 +167,13 @@ void HelpWindow::buildAboutTab(QWidget* page)
 
     for (QLabel* label : {prose(page, "Label2", helptexts::notAToy, {24, 64, 501, 84}),
                           prose(page, "Label3", helptexts::wantsToBeLiked, {24, 156, 501, 66}),
-                          prose(page, "Label4", helptexts::isFree, {24, 230, 501, 84})})
+                          prose(page, "Label4", helptexts::isFree, {24, 240, 501, 84})})
         label->setFont(systemFont(14));
 
     auto* zanvil = new QPushButton(QStringLiteral("Zanvil Orbeck: The author of the Pocketmin"), page);
     zanvil->setObjectName(QStringLiteral("zanvil"));
     zanvil->setFont(comicFont(16, true));
-    zanvil->setGeometry(84, 336, 381, 33);
+    zanvil->setGeometry(84, 346, 381, 33);
     connect(zanvil, &QPushButton::clicked, this, &HelpWindow::zanvilClick);
 }
 
