@@ -1,6 +1,8 @@
 // pimbopet: the pet program. Sets the title, creates the program's ten
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
+#include "AuthorPage.h"
+#include "HelpWindow.h"
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "Windows.h"
@@ -36,9 +38,9 @@ int main(int argc, char* argv[])
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
 
     pm::PetWindow form1({random, clock, effects, music, paths});
-    pm::PlainDialog howspimbo(QStringLiteral("howspimbo"), QStringLiteral("Help"), 593, 548);
+    pm::HelpWindow howspimbo(paths.settingsFile);
     pm::ForumDialog btnBottomDlg;
-    pm::PlainDialog cv(QStringLiteral("cv"), QStringLiteral("Zanvil Orbeck"), 582, 533);
+    pm::AuthorPage cv(paths.settingsFile);
     pm::Backdrop form2;
     pm::SponsorDialog sponsor;
     pm::PlainWindow shootout(QStringLiteral("shootout"), QStringLiteral("MP Shooting Gallery"), 520, 221);
@@ -46,6 +48,7 @@ int main(int argc, char* argv[])
     pm::PlainWindow form3(QStringLiteral("Form3"), QStringLiteral("Form3"), 15, 32);
     pm::SpeechWindow spkfrm(random, clock, data);
     form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor, &spkfrm});
+    howspimbo.setAuthorPage(&cv);
 
     form1.show();
     return app.exec();
