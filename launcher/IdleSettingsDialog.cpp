@@ -54,6 +54,7 @@ IdleSettingsDialog::IdleSettingsDialog(std::filesystem::path settingsFile, const
     connect(buttons, &QDialogButtonBox::rejected, this, &IdleSettingsDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(row);
     layout->addWidget(about);
     layout->addWidget(buttons);

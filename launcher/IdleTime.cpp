@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QVariant>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,31 +54,49 @@ std::optional<int64_t> askBus(const char* service, const char* path, const char*
     return static_cast<int64_t>(ms);
 }
 
-// A connection of its own for each question: a display that went away between
-// two questions then only fails to open, where a kept connection would have
-// Xlib end the whole program.
-std::optional<int64_t> askX11()
+// Xlib ends the program when the server connection breaks; the handler only
+// says why first. The server going away is the end of the session.
+int xServerGone(Display*)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return std::nullopt;
-    Display* x = XOpenDisplay(nullptr);
-    if (!x)
-        return std::nullopt;
-    std::optional<int64_t> idle;
-    int eventBase = 0, errorBase = 0;
-    if (XScreenSaverQueryExtension(x, &eventBase, &errorBase)) {
-        if (XScreenSaverInfo* info = XScreenSaverAllocInfo()) {
-            if (XScreenSaverQueryInfo(x, DefaultRootWindow(x), info))
-                idle = static_cast<int64_t>(info->idle);
-            XFree(info);
-        }
-    }
-    XCloseDisplay(x);
-    return idle;
+    std::fputs("pimboload: the X display went away: the session is over, the launcher ends.\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 } // namespace
+
+IdleTime::~IdleTime()
+{
+    if (x11_)
+        XCloseDisplay(static_cast<Display*>(x11_));
+}
+
+std::optional<int64_t> IdleTime::askX11()
+{
+    if (!x11_) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return std::nullopt;
+        Display* x = XOpenDisplay(nullptr);
+        if (!x)
+            return std::nullopt;
+        int eventBase = 0, errorBase = 0;
+        if (!XScreenSaverQueryExtension(x, &eventBase, &errorBase)) {
+            XCloseDisplay(x);
+            return std::nullopt;
+        }
+        XSetIOErrorHandler(xServerGone);
+        x11_ = x;
+    }
+    Display* x = static_cast<Display*>(x11_);
+    std::optional<int64_t> idle;
+    if (XScreenSaverInfo* info = XScreenSaverAllocInfo()) {
+        if (XScreenSaverQueryInfo(x, DefaultRootWindow(x), info))
+            idle = static_cast<int64_t>(info->idle);
+        XFree(info);
+    }
+    return idle;
+}
 
 std::optional<int64_t> IdleTime::ask(int source)
 {

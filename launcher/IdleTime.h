@@ -4,7 +4,9 @@
 //   2. org.gnome.Mutter.IdleMonitor GetIdletime (GNOME, also under Wayland);
 //   3. the X11 screen-saver extension of $DISPLAY (any X desktop).
 // The source that answered last is asked first next time. Nothing is started
-// on the bus to answer, and no call waits longer than a second.
+// on the bus to answer, and no call waits longer than a second. The X
+// connection, once made, is kept: a question is then one round trip. When the
+// X server goes away the session is over, and the program ends with it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,11 @@ namespace pm {
 
 class IdleTime {
 public:
+    IdleTime() = default;
+    IdleTime(const IdleTime&) = delete;
+    IdleTime& operator=(const IdleTime&) = delete;
+    ~IdleTime();
+
     // Milliseconds since the user last touched keyboard or mouse, or nothing
     // when no source answers.
     std::optional<int64_t> read();
@@ -23,6 +30,8 @@ public:
 
 private:
     std::optional<int64_t> ask(int source);
+    std::optional<int64_t> askX11();
+    void* x11_ = nullptr;  // the X connection (an Xlib Display), once made
     int preferred_ = 0;
     std::string source_;
 };
