@@ -6,6 +6,8 @@
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "Windows.h"
+#include "launcher/Autostart.h"
+#include "platform/FileLock.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
@@ -14,7 +16,9 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char* argv[])
 {
@@ -35,7 +39,17 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer effects(pm::SdlMediaPlayer::Kind::Wave);
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
+    const bool firstStart = !std::filesystem::exists(pm::configDir() / pm::settingsFileName);
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
+    // Held for the whole run, so the launcher can tell that a pet is up.
+    const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
+                                            pm::FileLock::Mode::Shared);
+    // The first start puts the launcher into the user's login, as the old
+    // installer did with its start-up shortcut.
+    if (firstStart) {
+        if (auto error = pm::launcher::addLauncherToLogin(pm::launcher::autostartDir(), pm::programDir()))
+            std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
+    }
 
     pm::PetWindow form1({random, clock, effects, music, paths});
     pm::HelpWindow howspimbo(paths.settingsFile);

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOCKETMIN_BUILD_TESTS=OFF -DPOCKETMIN_BUILD_BENCH=OFF
-cmake --build build -j "$(nproc)" --target pimbopet pimdoze pocketmin_data
+cmake --build build -j "$(nproc)" --target pimbopet pimdoze pimboload pocketmin_data
 exec build/bin/pimbopet "$@"

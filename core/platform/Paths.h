@@ -11,6 +11,10 @@
 namespace pm {
 
 inline constexpr const char* settingsFileName = "pimbo.INI";
+// Locks in the settings folder (platform/FileLock.h): every running pet holds
+// the first, the session's one launcher the second.
+inline constexpr const char* petLockFileName = "pimbopet.lock";
+inline constexpr const char* launcherLockFileName = "pimboload.lock";
 
 std::filesystem::path configDir();
 std::filesystem::path dataDir();

@@ -1,0 +1,117 @@
+#include "launcher/LaunchPlan.h"
+
+#include <algorithm>
+
+namespace pm::launcher {
+
+const char* describe(Reason reason)
+{
+    switch (reason) {
+    case Reason::None: return "nothing";
+    case Reason::Login: return "the login";
+    case Reason::News: return "the news briefing";
+    case Reason::Parliament: return "the parliamentary day";
+    case Reason::Idle: return "the idle desktop";
+    }
+    return "nothing";
+}
+
+namespace {
+
+// One of span days from firstDay on, and a minute of it; on today itself only a
+// minute still to come (or the present one).
+Moment drawParliament(Moment today, int64_t firstDay, int32_t span, Random& random)
+{
+    const int64_t day = firstDay + random(static_cast<uint32_t>(span));
+    if (day == today.day)
+        return {day, today.minute + random(static_cast<uint32_t>(minutesPerDay - today.minute))};
+    return {day, random(minutesPerDay)};
+}
+
+} // namespace
+
+Decision LaunchPlan::decide(const Modes& modes, const DateTime& now, std::optional<int64_t> idleMs,
+                            bool petRunning, Random& random)
+{
+    Decision decision;
+    const Moment here = momentOf(now);
+    Reason due = Reason::None;
+    auto give = [&](Reason reason) {
+        if (due == Reason::None)
+            due = reason;
+    };
+    auto wakeIn = [&](int64_t ms) { decision.sleepMs = std::min(decision.sleepMs, ms); };
+    decision.sleepMs = longestSleepMs;
+
+    if (!loginDone_) {
+        loginDone_ = true;
+        if (modes.startup)
+            give(Reason::Login);
+    }
+
+    if (modes.newsb) {
+        const int64_t hour = here.day * 24 + now.hour;
+        if (now.minute < newsWindowMinutes && briefedHour_ != hour) {
+            briefedHour_ = hour;
+            give(Reason::News);
+        }
+        const int64_t intoHour = (now.minute * 60 + now.second) * 1000 + now.msec;
+        wakeIn(3'600'000 - intoHour + wakeMarginMs);
+    }
+
+    if (modes.parl) {
+        // A first draw takes one of span days from today on, a draw after an
+        // appearance one of span days from tomorrow on.
+        const int32_t span = std::max<int32_t>(modes.randays, 1);
+        auto usable = [&](const std::optional<Moment>& m) {
+            return m && m->day >= here.day && m->day <= here.day + span;
+        };
+        Moment next;
+        if (usable(modes.parlday)) {
+            next = *modes.parlday;
+        } else if (usable(drawn_)) {
+            next = *drawn_;
+            decision.newParlday = next;  // the file lost it: keep it again
+        } else {
+            next = drawParliament(here, here.day, span, random);
+            decision.newParlday = next;
+        }
+        if (next <= here) {
+            give(Reason::Parliament);
+            next = drawParliament(here, here.day + 1, span, random);
+            decision.newParlday = next;
+        }
+        drawn_ = next;
+        wakeIn(millisecondsUntil(now, next) + wakeMarginMs);
+    }
+
+    if (modes.scsav) {
+        if (idleMs) {
+            // A drop of the idle time is the user at work: a new period begins.
+            const int64_t thresholdMs = int64_t{modes.savtim} * 60'000;
+            if (*idleMs < thresholdMs || (lastIdleMs_ && *idleMs < *lastIdleMs_))
+                idleGiven_ = false;
+            if (*idleMs >= thresholdMs && !idleGiven_) {
+                idleGiven_ = true;
+                give(Reason::Idle);
+            }
+            lastIdleMs_ = idleMs;
+        }
+        decision.wantsIdle = true;
+        wakeIn(idlePollMs);
+    } else {
+        idleGiven_ = false;
+        lastIdleMs_.reset();
+    }
+
+    if (due != Reason::None) {
+        if (petRunning)
+            decision.skipped = due;
+        else
+            decision.start = due;
+    }
+    decision.sleepMs = std::max<int64_t>(decision.sleepMs, wakeMarginMs);
+    return decision;
+}
+
+} // namespace pm::launcher

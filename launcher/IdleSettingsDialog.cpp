@@ -1,0 +1,82 @@
+#include "IdleSettingsDialog.h"
+
+#include "launcher/Modes.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace pm {
+
+IdleSettingsDialog::IdleSettingsDialog(std::filesystem::path settingsFile, const QString& idleSource,
+                                       QWidget* parent)
+    : QDialog(parent), settingsFile_(std::move(settingsFile))
+{
+    setObjectName(QStringLiteral("idleSettings"));
+    setWindowTitle(QStringLiteral("Idle mode settings"));
+
+    const IniFile ini(settingsFile_);
+    scsav_ = new QCheckBox(QStringLiteral("Start Pimbo when the desktop has been idle for"), this);
+    scsav_->setObjectName(QStringLiteral("scsav"));
+    scsav_->setChecked(ini.ReadBool(launcher::modesSection, "scsav", false));
+    savtim_ = new QSpinBox(this);
+    savtim_->setObjectName(QStringLiteral("savtim"));
+    savtim_->setRange(launcher::shortestIdleMinutes, launcher::longestIdleMinutes);
+    savtim_->setValue(std::clamp(ini.ReadInteger(launcher::modesSection, "savtim", 5),
+                                 launcher::shortestIdleMinutes, launcher::longestIdleMinutes));
+    savtim_->setEnabled(scsav_->isChecked());
+    connect(scsav_, &QCheckBox::toggled, savtim_, &QSpinBox::setEnabled);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(scsav_);
+    row->addWidget(savtim_);
+    row->addWidget(new QLabel(QStringLiteral("minutes"), this));
+    row->addStretch();
+
+    auto* about = new QLabel(QStringLiteral("Pimbo then comes up on a black backdrop, as a screen "
+                                            "saver would, once for each time the desktop falls idle. "
+                                            "The launcher that watches the desktop starts at login.")
+                                 + QStringLiteral("\n\n") + idleSource,
+                             this);
+    about->setObjectName(QStringLiteral("about"));
+    about->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &IdleSettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &IdleSettingsDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(row);
+    layout->addWidget(about);
+    layout->addWidget(buttons);
+}
+
+bool IdleSettingsDialog::idleModeOn() const { return scsav_->isChecked(); }
+
+// Both keys in one save; a refused save leaves the dialog open to try again.
+void IdleSettingsDialog::accept()
+{
+    try {
+        IniFile(settingsFile_).write({
+            {launcher::modesSection, "scsav", scsav_->isChecked() ? "1" : "0"},
+            {launcher::modesSection, "savtim", std::to_string(savtim_->value())},
+        });
+    } catch (const SettingsError& refused) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("The idle mode could not be saved: ")
+                                 + QString::fromStdString(refused.what()));
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace pm
