@@ -45,6 +45,8 @@ public:
         SponsorDialog* sponsor = nullptr;
     };
     void setCompanions(Companions companions) { companions_ = companions; }
+    // The shooting gallery, which "Sniper" opens.
+    void setGallery(QWidget* shootout) { gallery_ = shootout; }
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -80,9 +82,11 @@ private:
     bool guarded(const std::function<void()>& handler);
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
+    void shooot();
 
     Ploxby pet_;
     Companions companions_;
+    QWidget* gallery_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QLabel* voice_ = nullptr;

@@ -1,6 +1,9 @@
 // pimbopet: the pet program. Sets the title, creates the program's ten
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
+#include "DesktopMpWindow.h"
+#include "GalleryWindow.h"
+#include "MpChooser.h"
 #include "PetWindow.h"
 #include "Windows.h"
 #include "platform/Fonts.h"
@@ -40,9 +43,12 @@ int main(int argc, char* argv[])
     pm::PlainDialog cv(QStringLiteral("cv"), QStringLiteral("Zanvil Orbeck"), 582, 533);
     pm::Backdrop form2;
     pm::SponsorDialog sponsor;
-    pm::PlainWindow shootout(QStringLiteral("shootout"), QStringLiteral("MP Shooting Gallery"), 520, 221);
-    pm::PlainWindow free1(QStringLiteral("Free1"), QStringLiteral("Free your member"), 518, 109);
-    pm::PlainWindow form3(QStringLiteral("Form3"), QStringLiteral("Form3"), 15, 32);
+    const pm::GameServices games{random, clock, effects, data};
+    pm::GalleryWindow shootout(games);
+    pm::MpChooser free1(data);
+    pm::DesktopMpWindow form3(games, free1);
+    shootout.setFreed(&form3);
+    form1.setGallery(&shootout);
     pm::PlainWindow spkfrm(QStringLiteral("spkfrm"), QStringLiteral("Speechmaker"), 178, 80);
     form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor});
 
