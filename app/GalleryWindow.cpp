@@ -133,8 +133,8 @@ void GalleryWindow::buildControls()
     listBox1_->setFont(comicFont(13));
     listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColours(listBox1_, Qt::white, Qt::black);
-    for (const std::string& entry : game_.roster())
-        listBox1_->addItem(lineItem(entry, 16));
+    for (int i = 0; i < game_.rosterSize(); ++i)
+        listBox1_->addItem(lineItem(game_.entry(i), 16));
 
     auto* free = new QPushButton(QStringLiteral("Free"), this);
     free->setObjectName(QStringLiteral("Free"));
@@ -206,9 +206,8 @@ void GalleryWindow::rosterMoved(int from, int to)
 
 void GalleryWindow::rosterReplaced()
 {
-    const auto& roster = game_.roster();
-    for (int i = 0; i < listBox1_->count() && i < static_cast<int>(roster.size()); ++i)
-        listBox1_->item(i)->setText(qtext(roster[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < listBox1_->count() && i < game_.rosterSize(); ++i)
+        listBox1_->item(i)->setText(qtext(game_.entry(i)));
 }
 
 // --- window events ----------------------------------------------------------------------------

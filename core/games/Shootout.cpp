@@ -13,8 +13,14 @@ Shootout::Shootout(GalleryHost& host, GameServices services, std::vector<std::st
       clock_(services.clock),
       effects_(services.effects),
       installDir_(std::move(services.installDir)),
-      roster_(std::move(roster))
+      entries_(std::move(roster))
 {
+    // A list box holds at most 32767 lines; the rest of a longer file is dropped.
+    if (entries_.size() > 32767)
+        entries_.resize(32767);
+    order_.resize(entries_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i] = static_cast<uint16_t>(i);
     // Nothing shows before the first paint; the surface starts as plain window.
     surface.resize(clientWidth, clientHeight, windowColour);
     clean_ = surface;
@@ -131,10 +137,11 @@ void Shootout::tick(bool quiet)
     if (draw(3) == 1)
         walk(draw(6) - 16, quiet);
 
-    stats_ = "lab:" + std::to_string(labLeft) + " Con:" + std::to_string(conLeft)
-        + " othr:" + std::to_string(othrLeft);
-    if (!quiet)
+    // A replay writes the counters out once, at its end.
+    if (!quiet) {
+        setStats();
         host_.statsChanged(stats_);
+    }
 
     // Escape comes before the kill: a figure shot at the edge gets away.
     if (MBSprite1.PlaceX() + figureSize >= outerWidth) {
@@ -156,7 +163,7 @@ void Shootout::tick(bool quiet)
             FormPaint();
             host_.repaintNow();
         }
-        const std::string name = obituaryName(roster_.empty() ? std::string_view() : roster_.front());
+        const std::string name = obituaryName(order_.empty() ? std::string_view() : entry(0));
         obituary_.push_back(name);
         host_.obituaryAdded(name);
         newTarget(Next::ToLast, quiet);
@@ -167,7 +174,7 @@ void Shootout::tick(bool quiet)
 
 void Shootout::newTarget(Next next, bool quiet)
 {
-    const int count = static_cast<int>(roster_.size());
+    const int count = rosterSize();
     const int32_t living = count - killCount;
     const int pick = living > 0 ? std::min(draw(living), count - 1) : 0;
     if (count > 0)
@@ -179,21 +186,35 @@ void Shootout::newTarget(Next next, bool quiet)
         const int to = next == Next::ToFifth ? std::min(5, count - 1) : count - 1;
         moveEntry(1, to, quiet);
     }
-    MBSprite1.setCurrentframe(partyFrame(count > 0 ? std::string_view(roster_.front())
-                                                   : std::string_view()));
+    MBSprite1.setCurrentframe(partyFrame(count > 0 ? std::string_view(entry(0)) : std::string_view()));
 }
 
 void Shootout::moveEntry(int from, int to, bool quiet)
 {
     if (from == to)
         return;
-    const auto first = roster_.begin();
+    const auto first = order_.begin();
     if (from > to)
         std::rotate(first + to, first + from, first + from + 1);
     else
         std::rotate(first + from, first + from + 1, first + to + 1);
     if (!quiet)
         host_.rosterMoved(from, to);
+}
+
+void Shootout::setStats()
+{
+    stats_ = "lab:" + std::to_string(labLeft) + " Con:" + std::to_string(conLeft)
+        + " othr:" + std::to_string(othrLeft);
+}
+
+std::vector<std::string> Shootout::roster() const
+{
+    std::vector<std::string> list;
+    list.reserve(order_.size());
+    for (const uint16_t index : order_)
+        list.push_back(entries_[index]);
+    return list;
 }
 
 // --- hidden and shown -----------------------------------------------------------------------
@@ -218,6 +239,7 @@ void Shootout::replay(int64_t ticks)
         return;
     for (int64_t i = 0; i < ticks; ++i)
         tick(true);
+    setStats();
     host_.statsChanged(stats_);
     host_.rosterReplaced();
 }

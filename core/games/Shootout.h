@@ -97,7 +97,11 @@ public:
     bool timerEnabled() const { return timerEnabled_; }
 
     // --- state -----------------------------------------------------------------------
-    const std::vector<std::string>& roster() const { return roster_; }
+    // The roster in its current order: the first entry is the target, the
+    // killed ones collect at the end.
+    int rosterSize() const { return static_cast<int>(order_.size()); }
+    const std::string& entry(int index) const { return entries_[order_[static_cast<std::size_t>(index)]]; }
+    std::vector<std::string> roster() const;
     const std::vector<std::string>& obituary() const { return obituary_; }
     const std::string& stats() const { return stats_; }
     int32_t labLeft = 0;
@@ -120,7 +124,7 @@ private:
     void newTarget(Next next, bool quiet);
     void moveEntry(int from, int to, bool quiet);
     void tile();
-    void setStats(const std::string& text);
+    void setStats();
     int32_t draw(int32_t bound) { return random_.draw(static_cast<uint32_t>(bound)); }
 
     GalleryHost& host_;
@@ -128,7 +132,11 @@ private:
     Clock& clock_;
     MediaPlayer& effects_;
     std::filesystem::path installDir_;
-    std::vector<std::string> roster_;
+    // The entries as read, never reordered, and their current order: moving
+    // a small number is cheaper than moving a text, which a replay of hours
+    // of ticks does thousands of times.
+    std::vector<std::string> entries_;
+    std::vector<uint16_t> order_;
     std::vector<std::string> obituary_;
     std::string stats_ = initialStats;
     PixelBuffer clean_;  // the tiled picture: what a repaint shows, the figure's background
