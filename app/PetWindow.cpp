@@ -1,5 +1,6 @@
 #include "PetWindow.h"
 
+#include "SpeechWindow.h"
 #include "Windows.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
@@ -261,7 +262,24 @@ void PetWindow::buildControls()
     makeButton({"Dump", "Dump", {0, 352, 41, 37}, comic13, nullptr, &Ploxby::shit});
     auto* sniper = makeButton({"MP", "Sniper", {0, 332, 65, 21}, comic13, nullptr, nullptr});
     connect(sniper, &QPushButton::clicked, this, [this] { shooot(); });
-    makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
+    spch_ = makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
+    connect(spch_, &QPushButton::clicked, this, &PetWindow::spchClick);
+}
+
+// The Speech button only turns the speechmaker's box on or off; the speech
+// itself follows from the speechmaker.
+void PetWindow::spchClick()
+{
+    QCheckBox* sp = companions_.speech ? companions_.speech->sp() : nullptr;
+    if (sp == nullptr)
+        return;
+    if (!sp->isChecked()) {
+        spch_->setText(QStringLiteral("Shut up!"));
+        sp->setChecked(true);
+    } else {
+        sp->setChecked(false);
+        spch_->setText(QStringLiteral("Speech"));
+    }
 }
 
 // The gallery opens beside the pet, not modal; when it is open already it

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace pm {
@@ -22,6 +23,7 @@ namespace pm {
 class Backdrop;
 class ForumDialog;
 class SponsorDialog;
+class SpeechWindow;
 
 struct PetServices {
     Random& random;
@@ -43,6 +45,7 @@ public:
         ForumDialog* forum = nullptr;
         Backdrop* backdrop = nullptr;
         SponsorDialog* sponsor = nullptr;
+        SpeechWindow* speech = nullptr;
     };
     void setCompanions(Companions companions) { companions_ = companions; }
     // The shooting gallery, which "Sniper" opens.
@@ -83,6 +86,7 @@ private:
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
     void shooot();
+    void spchClick();
 
     Ploxby pet_;
     Companions companions_;
@@ -92,6 +96,7 @@ private:
     QLabel* voice_ = nullptr;
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;
+    QPushButton* spch_ = nullptr;
     bool onTop_ = true;
     QRect dirty_;  // the part of the surface changed since the last paint
 };

@@ -159,12 +159,4 @@ PlainWindow::PlainWindow(const QString& objectName, const QString& caption, int 
     hide();
 }
 
-PlainDialog::PlainDialog(const QString& objectName, const QString& caption, int width, int height)
-{
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    resize(width, height);
-    hide();
-}
-
 } // namespace pm

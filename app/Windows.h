@@ -58,10 +58,4 @@ public:
     PlainWindow(const QString& objectName, const QString& caption, int width, int height);
 };
 
-class PlainDialog : public QDialog {
-    Q_OBJECT
-public:
-    PlainDialog(const QString& objectName, const QString& caption, int width, int height);
-};
-
 } // namespace pm

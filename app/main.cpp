@@ -1,10 +1,13 @@
 // pimbopet: the pet program. Sets the title, creates the program's ten
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
+#include "AuthorPage.h"
 #include "DesktopMpWindow.h"
 #include "GalleryWindow.h"
+#include "HelpWindow.h"
 #include "MpChooser.h"
 #include "PetWindow.h"
+#include "SpeechWindow.h"
 #include "Windows.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -38,9 +41,9 @@ int main(int argc, char* argv[])
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
 
     pm::PetWindow form1({random, clock, effects, music, paths});
-    pm::PlainDialog howspimbo(QStringLiteral("howspimbo"), QStringLiteral("Help"), 593, 548);
+    pm::HelpWindow howspimbo(paths.settingsFile);
     pm::ForumDialog btnBottomDlg;
-    pm::PlainDialog cv(QStringLiteral("cv"), QStringLiteral("Zanvil Orbeck"), 582, 533);
+    pm::AuthorPage cv(paths.settingsFile);
     pm::Backdrop form2;
     pm::SponsorDialog sponsor;
     const pm::GameServices games{random, clock, effects, data};
@@ -49,8 +52,9 @@ int main(int argc, char* argv[])
     pm::DesktopMpWindow form3(games, free1);
     shootout.setFreed(&form3);
     form1.setGallery(&shootout);
-    pm::PlainWindow spkfrm(QStringLiteral("spkfrm"), QStringLiteral("Speechmaker"), 178, 80);
-    form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor});
+    pm::SpeechWindow spkfrm(random, clock, data);
+    form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor, &spkfrm});
+    howspimbo.setAuthorPage(&cv);
 
     form1.show();
     return app.exec();

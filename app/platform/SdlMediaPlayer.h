@@ -88,6 +88,8 @@ public:
     void poll() const;
     // Whether this player's sound is sounding now.
     bool isPlaying() const;
+    // How long the open sound plays; zero while there is no audio.
+    std::chrono::milliseconds length() const;
 
 private:
     friend class SdlAudio;
@@ -95,7 +97,6 @@ private:
     void release();
     void interrupt();
     void waitForEnd();
-    std::chrono::milliseconds length() const;
 
     const Kind kind_;
     SdlAudio& audio_;

@@ -46,9 +46,9 @@ void Ploxby::sd()
         mplayer1_.open(fileName);
         host_.showDrawingNow();  // the interface waits while the effect plays
         mplayer1_.play(true);
-    } catch (const DeviceError&) {
+    } catch (const DeviceError& error) {
         unplayable_.insert(fileName);
-        throw;
+        throw DeviceError("Cannot play " + fileName + ": " + error.what());
     }
 }
 
@@ -66,9 +66,9 @@ void Ploxby::BETTER()
     try {
         things_.open(fileName);
         things_.play(false);
-    } catch (const DeviceError&) {
+    } catch (const DeviceError& error) {
         unplayable_.insert(fileName);
-        throw;
+        throw DeviceError("Cannot play " + fileName + ": " + error.what());
     }
 }
 

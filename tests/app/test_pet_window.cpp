@@ -1,6 +1,7 @@
 // The pet window on Qt's offscreen platform: every control where the layout
 // puts it, and the real buttons running their handlers.
 #include "PetWindow.h"
+#include "SpeechWindow.h"
 #include "Windows.h"
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
@@ -179,6 +180,22 @@ TEST(PetWindow, SponsorDialogListsEverySponsorAndKeepsTheChoice)
     QTimer::singleShot(0, &sponsor, [&] { sponsor.accept(); });  // closed untouched: again
     QTest::mouseClick(rig.find<QAbstractButton>("Button10"), Qt::LeftButton);
     EXPECT_EQ(rig.window->pet().drunkenness, drunk + 12);
+}
+
+TEST(PetWindow, SpeechButtonTurnsTheSpeechOnAndOffAndSaysSo)
+{
+    WindowRig rig;
+    SpeechWindow speechmaker(rig.random, rig.clock, rig.dir / "install");
+    rig.window->setCompanions({nullptr, nullptr, nullptr, nullptr, &speechmaker});
+    auto* spch = rig.find<QAbstractButton>("spch");
+    QTest::mouseClick(spch, Qt::LeftButton);
+    EXPECT_EQ(spch->text(), "Shut up!");
+    EXPECT_TRUE(speechmaker.sp()->isChecked());
+    EXPECT_TRUE(speechmaker.speech().sp());
+    QTest::mouseClick(spch, Qt::LeftButton);
+    EXPECT_EQ(spch->text(), "Speech");
+    EXPECT_FALSE(speechmaker.speech().sp());
+    EXPECT_FALSE(speechmaker.isVisible());
 }
 
 // --- the end of the run -------------------------------------------------------------------

@@ -1,0 +1,320 @@
+#include "HelpWindow.h"
+
+#include "AuthorPage.h"
+#include "HelpTexts.h"
+#include "platform/Fonts.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <exception>
+#include <limits>
+
+namespace pm {
+
+namespace {
+
+constexpr std::string_view section = "pimbo1";
+
+QString qtext(helptexts::Text text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* prose(QWidget* page, const char* name, helptexts::Text text, QRect place)
+{
+    auto* label = new QLabel(qtext(text), page);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+// A read-only scrolling text on yellow, as the care and policy texts have always been.
+QPlainTextEdit* memo(QWidget* page, const char* name, helptexts::Text text, QRect place)
+{
+    auto* box = new QPlainTextEdit(page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setPlainText(qtext(text));
+    box->setFont(comicFont(15));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 0));
+    p.setColor(QPalette::Text, Qt::black);
+    box->setPalette(p);
+    box->setGeometry(place);
+    return box;
+}
+
+QCheckBox* modeBox(QWidget* page, const char* name, const char* caption, QRect place)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    return box;
+}
+
+// The day box read the way the old number conversion read it: blanks before
+// the number are skipped, then an optional sign and decimal digits up to the
+// end of the text. Anything else, an empty text included, is an error at that
+// character, counted from 1, and reads as 0.
+struct Conversion {
+    int32_t value = 0;
+    int16_t error = 0;
+};
+
+Conversion readDecimal(const QString& text)
+{
+    const auto failAt = [](qsizetype i) {
+        return Conversion{0, static_cast<int16_t>(std::min<qsizetype>(i + 1, INT16_MAX))};
+    };
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype firstDigit = i;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return failAt(i);
+        value = value * 10 + (c - u'0');
+        if (value > int64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0))
+            return failAt(i);
+    }
+    if (i == firstDigit)
+        return failAt(i);
+    return {static_cast<int32_t>(negative ? -value : value), 0};
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(std::filesystem::path settingsFile)
+    : settingsFile_(std::move(settingsFile))
+{
+    setObjectName(QStringLiteral("howspimbo"));
+    setWindowTitle(QStringLiteral("Help"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    // 593 x 548 with the old frame around it: 4 pixels each side, a 19-pixel caption.
+    setFixedSize(585, 521);
+    setFont(systemFont(13));
+    setModal(true);
+
+    auto* notebook = new QTabWidget(this);
+    notebook->setObjectName(QStringLiteral("TabbedNotebook1"));
+    notebook->setGeometry(16, 0, 553, 489);
+    notebook->tabBar()->setFont(systemFont(12));  // all five captions in one row
+    const char* const captions[] = {"About Pimbo", "Basic Care", "Policy", "modes of operation",
+                                    "Getting Rid Of Pimbo"};
+    QWidget* pages[std::size(captions)];
+    for (std::size_t i = 0; i < std::size(captions); ++i) {
+        pages[i] = new QWidget;
+        notebook->addTab(pages[i], QString::fromLatin1(captions[i]));
+    }
+    buildAboutTab(pages[0]);
+    buildCareTab(pages[1]);
+    buildPolicyTab(pages[2]);
+    buildModesTab(pages[3]);
+    buildRiddanceTab(pages[4]);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(104, 496, 377, 17);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &HelpWindow::goback);
+
+    // The boxes run their handlers whenever they change, also when the window
+    // itself sets them: that is what keeps the copies right while ticks fills
+    // the boxes from the file.
+    connect(checkBox4_, &QCheckBox::toggled, this, &HelpWindow::CheckBox4Click);
+    connect(checkBox2_, &QCheckBox::toggled, this, &HelpWindow::nws);
+    connect(checkBox3_, &QCheckBox::toggled, this, &HelpWindow::pal);
+    connect(snd_, &QCheckBox::toggled, this, &HelpWindow::sndy);
+    connect(appear_, &QLineEdit::textChanged, this, &HelpWindow::ds);
+    ticks();
+
+    move(329, 75);
+    hide();
+}
+
+void HelpWindow::buildAboutTab(QWidget* page)
+{
+    auto* title = new QLabel(qtext(helptexts::aboutTitle), page);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setFont(comicFont(19, true));
+    title->setAlignment(Qt::AlignCenter);
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    title->setPalette(p);
+    title->setGeometry(8, 12, 533, 36);
+
+    for (QLabel* label : {prose(page, "Label2", helptexts::notAToy, {24, 64, 501, 84}),
+                          prose(page, "Label3", helptexts::wantsToBeLiked, {24, 156, 501, 66}),
+                          prose(page, "Label4", helptexts::isFree, {24, 240, 501, 84})})
+        label->setFont(systemFont(14));
+
+    auto* zanvil = new QPushButton(QStringLiteral("Zanvil Orbeck: The author of the Pocketmin"), page);
+    zanvil->setObjectName(QStringLiteral("zanvil"));
+    zanvil->setFont(comicFont(16, true));
+    zanvil->setGeometry(84, 346, 381, 33);
+    connect(zanvil, &QPushButton::clicked, this, &HelpWindow::zanvilClick);
+}
+
+void HelpWindow::buildCareTab(QWidget* page)
+{
+    memo(page, "Memo1", helptexts::care, {8, 8, 529, 262});
+    memo(page, "Memo3", helptexts::controls, {8, 278, 529, 178});
+}
+
+void HelpWindow::buildPolicyTab(QWidget* page)
+{
+    memo(page, "Memo2", helptexts::policy, {8, 8, 529, 448});
+}
+
+void HelpWindow::buildModesTab(QWidget* page)
+{
+    auto* heading = prose(page, "Label5", helptexts::modesHeading, {16, 8, 517, 20});
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    checkBox4_ = modeBox(page, "CheckBox4", "Pimbo appears every day on startup", {16, 34, 320, 17});
+    prose(page, "Label6", helptexts::startupMode, {36, 52, 497, 50});
+    prose(page, "Label7", helptexts::idleMode, {16, 106, 517, 66});
+    checkBox2_ = modeBox(page, "CheckBox2", "News Media Ploxby", {16, 180, 320, 17});
+    prose(page, "Label8", helptexts::newsMode, {36, 198, 497, 34});
+    checkBox3_ = modeBox(page, "CheckBox3", "Parliamentary Ploxby", {16, 246, 320, 17});
+    prose(page, "Label9", helptexts::parliamentaryMode, {36, 264, 497, 50});
+
+    auto* days = new QLabel(QStringLiteral("Pimbo appears randomly one day in:"), page);
+    days->setObjectName(QStringLiteral("Label10"));
+    days->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    days->setGeometry(136, 320, 290, 17);
+    appear_ = new QLineEdit(page);
+    appear_->setObjectName(QStringLiteral("appear"));
+    appear_->setGeometry(432, 320, 33, 17);
+    appear_->setTextMargins(0, 0, 0, 0);
+    auto* unit = new QLabel(QStringLiteral("days"), page);
+    unit->setObjectName(QStringLiteral("Label11"));
+    unit->setGeometry(472, 320, 60, 17);
+
+    prose(page, "Label12", helptexts::oneModeAtATime, {16, 350, 517, 32});
+    snd_ = modeBox(page, "snd", "Sound on", {16, 392, 200, 17});
+    auto* note = prose(page, "Label13", helptexts::takesEffect, {16, 428, 517, 20});
+    note->setFont(bold);
+}
+
+void HelpWindow::buildRiddanceTab(QWidget* page)
+{
+    auto* how = prose(page, "Label14", helptexts::removal, {16, 12, 517, 300});
+    how->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the commands can be copied
+    auto* joke = prose(page, "Label15", helptexts::removalJoke, {16, 330, 517, 110});
+    QFont italic = joke->font();
+    italic.setItalic(true);
+    joke->setFont(italic);
+}
+
+void HelpWindow::ticks()
+{
+    const IniFile ini(settingsFile_);
+    helpStartup_ = ini.ReadBool(section, "startup", true);
+    helpScsav_ = ini.ReadBool(section, "scsav", false);
+    helpNewsb_ = ini.ReadBool(section, "newsb", false);
+    helpParl_ = ini.ReadBool(section, "parl", false);
+    helpSavtim_ = ini.ReadInteger(section, "savtim", 5);
+    helpRandays_ = ini.ReadInteger(section, "randays", 1);
+    helpSounds_ = ini.ReadBool(section, "sounds", true);
+
+    // In this order: with several modes on in the file, each later box clears
+    // the earlier ones, so only the last of them stays on.
+    checkBox4_->setChecked(helpStartup_);
+    checkBox2_->setChecked(helpNewsb_);
+    checkBox3_->setChecked(helpParl_);
+    appear_->setText(QString::number(helpRandays_));
+    snd_->setChecked(helpSounds_);
+}
+
+void HelpWindow::goback()
+{
+    try {
+        IniFile ini(settingsFile_);
+        // Idle mode has no box here: it is set in the launcher's own settings
+        // dialog, perhaps while this window was open, so it goes back as the
+        // file has it now rather than as it was when the program started.
+        helpScsav_ = ini.ReadBool(section, "scsav", helpScsav_);
+        helpSavtim_ = ini.ReadInteger(section, "savtim", helpSavtim_);
+        const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+        ini.write({{section, "startup", flag(helpStartup_)},
+                   {section, "scsav", flag(helpScsav_)},
+                   {section, "newsb", flag(helpNewsb_)},
+                   {section, "parl", flag(helpParl_)},
+                   {section, "savtim", std::to_string(helpSavtim_)},
+                   {section, "randays", std::to_string(helpRandays_)},
+                   {section, "sounds", flag(helpSounds_)}});
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        return;
+    }
+    accept();
+}
+
+void HelpWindow::modeChanged(bool ticked, bool& copy, QCheckBox* other, QCheckBox* another)
+{
+    copy = ticked;
+    if (ticked) {
+        other->setChecked(false);
+        another->setChecked(false);
+    }
+}
+
+void HelpWindow::CheckBox4Click(bool ticked)
+{
+    modeChanged(ticked, helpStartup_, checkBox2_, checkBox3_);
+}
+
+void HelpWindow::nws(bool ticked)
+{
+    modeChanged(ticked, helpNewsb_, checkBox4_, checkBox3_);
+}
+
+void HelpWindow::pal(bool ticked)
+{
+    modeChanged(ticked, helpParl_, checkBox4_, checkBox2_);
+}
+
+void HelpWindow::ds(const QString& text)
+{
+    const Conversion days = readDecimal(text);
+    helpNumError_ = days.error;
+    helpRandays_ = days.value;
+}
+
+void HelpWindow::sndy(bool ticked)
+{
+    helpSounds_ = ticked;
+}
+
+void HelpWindow::zanvilClick()
+{
+    if (authorPage_)
+        authorPage_->exec();
+}
+
+} // namespace pm

@@ -1,0 +1,40 @@
+// Tspkfrm, the speechmaker: a window created at start-up and never shown,
+// which carries the speech (its own player and the check box "sp" that says
+// whether the speech is on). It steps the speech when the box changes, when
+// the playing clip ends and, after a player error, once more a second later;
+// nothing wakes it in between.
+#pragma once
+
+#include "platform/SdlMediaPlayer.h"
+#include "policy/Speech.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QTimer;
+
+namespace pm {
+
+class SpeechWindow : public QWidget {
+    Q_OBJECT
+public:
+    SpeechWindow(Random& random, Clock& clock, const std::filesystem::path& installDir);
+
+    QCheckBox* sp() const { return sp_; }
+    const Speechmaker& speech() const { return speech_; }
+
+private:
+    void step();
+    void clipEnded();
+    // Runs a step of the speech and sets the timers for what it started.
+    template <class Step>
+    void run(Step&& step);
+
+    SdlMediaPlayer mediaPlayer1_{SdlMediaPlayer::Kind::Wave};
+    Speechmaker speech_;
+    QCheckBox* sp_;
+    QTimer* clipEnd_;  // fires when the playing clip should have ended
+    QTimer* retry_;    // a second after a player error
+};
+
+} // namespace pm
