@@ -24,8 +24,13 @@ public:
 
     explicit MissedTicks(int periodMs) : periodMs_(periodMs) {}
 
-    // The timer stopped at this reading.
-    void stopped(const DateTime& at) { stoppedAt_ = clockMillis(at); }
+    // The timer stopped at this reading. Stopping again before it resumed
+    // (minimised, then closed) keeps the first reading.
+    void stopped(const DateTime& at)
+    {
+        if (!stoppedAt_)
+            stoppedAt_ = clockMillis(at);
+    }
     bool isStopped() const { return stoppedAt_.has_value(); }
     // The timer starts again: how many ticks it missed since it stopped (none
     // if it never stopped or the clock went back), at most a day's worth.
