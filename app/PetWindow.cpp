@@ -260,7 +260,8 @@ void PetWindow::buildControls()
     makeButton({"laser", "laser", {80, 352, 37, 37}, comic13, nullptr, &Ploxby::lazer});
     makeButton({"bomb", "bomb", {40, 352, 41, 37}, comic13, nullptr, &Ploxby::bom});
     makeButton({"Dump", "Dump", {0, 352, 41, 37}, comic13, nullptr, &Ploxby::shit});
-    makeButton({"MP", "Sniper", {0, 332, 65, 21}, comic13, nullptr, nullptr});
+    auto* sniper = makeButton({"MP", "Sniper", {0, 332, 65, 21}, comic13, nullptr, nullptr});
+    connect(sniper, &QPushButton::clicked, this, [this] { shooot(); });
     spch_ = makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
     connect(spch_, &QPushButton::clicked, this, &PetWindow::spchClick);
 }
@@ -279,6 +280,22 @@ void PetWindow::spchClick()
         sp->setChecked(false);
         spch_->setText(QStringLiteral("Speech"));
     }
+}
+
+// The gallery opens beside the pet, not modal; when it is open already it
+// comes to the front.
+void PetWindow::shooot()
+{
+    if (!gallery_)
+        return;
+    if (gallery_->isVisible() && !gallery_->isMinimized()) {
+        gallery_->raise();
+        gallery_->activateWindow();
+        return;
+    }
+    gallery_->showNormal();
+    gallery_->raise();
+    gallery_->activateWindow();
 }
 
 bool PetWindow::guarded(const std::function<void()>& handler)

@@ -48,6 +48,8 @@ public:
         SpeechWindow* speech = nullptr;
     };
     void setCompanions(Companions companions) { companions_ = companions; }
+    // The shooting gallery, which "Sniper" opens.
+    void setGallery(QWidget* shootout) { gallery_ = shootout; }
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -83,10 +85,12 @@ private:
     bool guarded(const std::function<void()>& handler);
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
+    void shooot();
     void spchClick();
 
     Ploxby pet_;
     Companions companions_;
+    QWidget* gallery_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QLabel* voice_ = nullptr;

@@ -2,7 +2,10 @@
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
 #include "AuthorPage.h"
+#include "DesktopMpWindow.h"
+#include "GalleryWindow.h"
 #include "HelpWindow.h"
+#include "MpChooser.h"
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "Windows.h"
@@ -57,9 +60,12 @@ int main(int argc, char* argv[])
     pm::AuthorPage cv(paths.settingsFile);
     pm::Backdrop form2;
     pm::SponsorDialog sponsor;
-    pm::PlainWindow shootout(QStringLiteral("shootout"), QStringLiteral("MP Shooting Gallery"), 520, 221);
-    pm::PlainWindow free1(QStringLiteral("Free1"), QStringLiteral("Free your member"), 518, 109);
-    pm::PlainWindow form3(QStringLiteral("Form3"), QStringLiteral("Form3"), 15, 32);
+    const pm::GameServices games{random, clock, effects, data};
+    pm::GalleryWindow shootout(games);
+    pm::MpChooser free1(data);
+    pm::DesktopMpWindow form3(games, free1);
+    shootout.setFreed(&form3);
+    form1.setGallery(&shootout);
     pm::SpeechWindow spkfrm(random, clock, data);
     form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor, &spkfrm});
     howspimbo.setAuthorPage(&cv);

@@ -1,0 +1,149 @@
+#include "DesktopMpWindow.h"
+
+#include "MpChooser.h"
+#include "platform/Pictures.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <exception>
+
+namespace pm {
+
+DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
+    : free1_(free1), runner_(*this, services, free1.chooser())
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Form3"));
+    // A tool window: no taskbar entry; it never takes the keyboard focus. Its
+    // cells are opaque, white surroundings and all, under a compositor too.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                   | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+
+    runner_.setupSprite(loadSheet(QStringLiteral("mps")));
+    runner_.sizey();
+    move(runner_.left, runner_.top);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(MpRunner::tickMs);
+    connect(timer1_, &QTimer::timeout, this,
+            [this] { guarded([this] { runner_.Timer1Timer(desktop()); }); });
+    hide();
+}
+
+DesktopMpWindow::~DesktopMpWindow() = default;
+
+Rect DesktopMpWindow::desktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, 640, 480};
+    const QRect all = screen->virtualGeometry();
+    return {all.x(), all.y(), all.width(), all.height()};
+}
+
+bool DesktopMpWindow::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+// --- MpRunnerHost ------------------------------------------------------------------------
+
+void DesktopMpWindow::moveWindow(int left, int top)
+{
+    move(left, top);
+}
+
+void DesktopMpWindow::resizeWindow(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void DesktopMpWindow::surfaceChanged(Rect area)
+{
+    update(QRect(area.x, area.y, area.width, area.height));
+}
+
+void DesktopMpWindow::showDrawingNow()
+{
+    repaint();
+}
+
+void DesktopMpWindow::hideWindow()
+{
+    hide();
+}
+
+void DesktopMpWindow::showChooser()
+{
+    free1_.show();
+    free1_.raise();
+}
+
+// --- window events ---------------------------------------------------------------------------
+
+void DesktopMpWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QImage view = imageView(runner_.surface);
+    const QRect area = event->rect() & rect();
+    painter.drawImage(area.topLeft(), view, area);
+}
+
+void DesktopMpWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Where the unseen drift has taken it, then the chooser beside it.
+    runner_.shown(desktop());
+    timer1_->start();
+    runner_.selct();
+}
+
+void DesktopMpWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    timer1_->stop();
+    runner_.hidden();
+}
+
+void DesktopMpWindow::mousePressEvent(QMouseEvent*)
+{
+    runner_.follow();
+}
+
+void DesktopMpWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    runner_.dg(at.x(), at.y());
+}
+
+void DesktopMpWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    runner_.drop(event->button() == Qt::RightButton);
+}
+
+void DesktopMpWindow::mouseDoubleClickEvent(QMouseEvent*)
+{
+    runner_.follow();
+    guarded([this] { runner_.closy(); });
+}
+
+} // namespace pm

@@ -1,0 +1,276 @@
+#include "GalleryWindow.h"
+
+#include "games/Roster.h"
+#include "platform/Fonts.h"
+#include "platform/Pictures.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstring>
+#include <exception>
+
+namespace pm {
+
+namespace {
+
+PixelBuffer bufferOf(QImage image)
+{
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_RGB32);
+    PixelBuffer buffer(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(buffer.row(y), image.constScanLine(y), sizeof(Pixel) * image.width());
+    return buffer;
+}
+
+// The chamber's picture: the installed "parl.bmp", then one in the current
+// folder instead when there is one (the later load wins). None: an empty picture.
+PixelBuffer loadParl(const std::filesystem::path& installDir)
+{
+    PixelBuffer picture;
+    for (const QString& file : {QString::fromStdString((installDir / "parl.bmp").string()),
+                                QStringLiteral("parl.bmp")}) {
+        if (QFileInfo(file).isFile())
+            if (PixelBuffer loaded = bufferOf(QImage(file)); !loaded.empty())
+                picture = std::move(loaded);
+    }
+    return picture;
+}
+
+QString qtext(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+void setColours(QWidget* w, QColor back, QColor text)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    w->setPalette(p);
+}
+
+QListWidgetItem* lineItem(const std::string& text, int height)
+{
+    auto* item = new QListWidgetItem(qtext(text));
+    item->setSizeHint(QSize(0, height));
+    return item;
+}
+
+} // namespace
+
+GalleryWindow::GalleryWindow(GameServices services)
+    : game_(*this, services, loadRoster(services.installDir / rosterFileName))
+{
+    setObjectName(QStringLiteral("shootout"));
+    setWindowTitle(QStringLiteral("MP Shooting Gallery"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Shootout::clientWidth, Shootout::clientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+
+    game_.setupSprite(loadSheet(QStringLiteral("mps")));
+    guarded([this, &services] { game_.FormCreate(loadParl(services.installDir)); });
+    buildControls();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The walking speeds are pixels a tick at about 18 ticks a second; the
+    // timer runs from the first paint on, and only while the window is seen.
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(Shootout::tickMs);
+    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
+    hide();
+}
+
+GalleryWindow::~GalleryWindow() = default;
+
+void GalleryWindow::buildControls()
+{
+    stats_ = new QLabel(qtext(game_.stats()), this);
+    stats_->setObjectName(QStringLiteral("stats"));
+    stats_->setGeometry(0, 0, 169, 21);
+    stats_->setFont(comicFont(13));
+    stats_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stats_->setAutoFillBackground(true);
+    setColours(stats_, Qt::white, Qt::black);
+
+    auto* label2 = new QLabel(QStringLiteral("You have killed:"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(0, 16, 169, 25);
+    label2->setFont(comicFont(16));
+    label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label2->setAutoFillBackground(true);
+    setColours(label2, Qt::white, Qt::black);
+
+    listBox2_ = new QListWidget(this);
+    listBox2_->setObjectName(QStringLiteral("ListBox2"));
+    listBox2_->setGeometry(0, 40, 169, 165);
+    listBox2_->setFont(comicFont(13));
+    setColours(listBox2_, Qt::black, Qt::red);
+    for (const std::string& name : game_.obituary())
+        listBox2_->addItem(lineItem(name, 18));
+
+    listBox1_ = new QListWidget(this);
+    listBox1_->setObjectName(QStringLiteral("ListBox1"));
+    listBox1_->setGeometry(-4, 204, 541, 21);
+    listBox1_->setFont(comicFont(13));
+    listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setColours(listBox1_, Qt::white, Qt::black);
+    for (int i = 0; i < game_.rosterSize(); ++i)
+        listBox1_->addItem(lineItem(game_.entry(i), 16));
+
+    auto* free = new QPushButton(QStringLiteral("Free"), this);
+    free->setObjectName(QStringLiteral("Free"));
+    free->setGeometry(472, 180, 45, 21);
+    free->setFont(comicFont(13));
+    connect(free, &QPushButton::clicked, this, [this] { FreeClick(); });
+
+    for (QWidget* control : {static_cast<QWidget*>(stats_), static_cast<QWidget*>(label2),
+                             static_cast<QWidget*>(listBox2_), static_cast<QWidget*>(listBox1_),
+                             static_cast<QWidget*>(free)})
+        control->setCursor(Qt::ArrowCursor);
+}
+
+bool GalleryWindow::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+void GalleryWindow::FreeClick()
+{
+    if (form3_) {
+        form3_->show();
+        form3_->raise();
+    }
+}
+
+// --- GalleryHost ----------------------------------------------------------------------------
+
+void GalleryWindow::surfaceChanged(Rect area)
+{
+    dirty_ |= QRect(area.x, area.y, area.width, area.height);
+    update(dirty_);
+}
+
+void GalleryWindow::repaintNow()
+{
+    repaint();
+}
+
+void GalleryWindow::showDrawingNow()
+{
+    if (!dirty_.isEmpty())
+        repaint(dirty_);
+}
+
+void GalleryWindow::statsChanged(const std::string& text)
+{
+    const QString caption = qtext(text);
+    if (stats_->text() != caption)
+        stats_->setText(caption);
+}
+
+void GalleryWindow::obituaryAdded(const std::string& name)
+{
+    listBox2_->addItem(lineItem(name, 18));
+}
+
+void GalleryWindow::rosterMoved(int from, int to)
+{
+    if (QListWidgetItem* item = listBox1_->takeItem(from))
+        listBox1_->insertItem(to, item);
+}
+
+void GalleryWindow::rosterReplaced()
+{
+    for (int i = 0; i < listBox1_->count() && i < game_.rosterSize(); ++i)
+        listBox1_->item(i)->setText(qtext(game_.entry(i)));
+}
+
+// --- window events ----------------------------------------------------------------------------
+
+void GalleryWindow::paintEvent(QPaintEvent* event)
+{
+    // Rectangle by rectangle, a plain copy each (see PetWindow::paintEvent).
+    QPainter painter(this);
+    const QImage view = imageView(game_.surface);
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), view, area);
+    }
+    dirty_ = QRect();
+}
+
+void GalleryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The ticks missed while hidden come first, then the paint: the tiles,
+    // and at the very first showing the game's set-up.
+    guarded([this] { game_.shown(); });
+    listBox1_->scrollToTop();
+    update();
+    if (game_.timerEnabled())
+        timer1_->start();
+}
+
+void GalleryWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer1_->stop();
+    game_.hidden();
+}
+
+bool GalleryWindow::onFreeArea(QPoint at) const
+{
+    return rect().contains(at) && childAt(at) == nullptr;
+}
+
+void GalleryWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (onFreeArea(at))
+        game_.shot(at.x(), at.y());
+}
+
+void GalleryWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A double click ends with a second release that is no click of its own.
+    const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick
+        && onFreeArea(event->position().toPoint()))
+        guarded([this] { game_.BANG(); });
+}
+
+void GalleryWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    releaseEndsDoubleClick_ = true;
+    if (onFreeArea(event->position().toPoint()))
+        guarded([this] { game_.BANG(); });
+}
+
+} // namespace pm
