@@ -1,6 +1,6 @@
 #include "games/MpRunner.h"
 
-#include "games/GameSound.h"
+#include "platform/SoundEffect.h"
 #include "games/Roster.h"
 
 namespace pm {
@@ -125,7 +125,8 @@ void MpRunner::closy()
     host_.surfaceChanged(mp.PlaceOn(mpBack, surface, -5, 0));
     drawnFrame_ = 4;
     // A device error stops the kill here: the dead figure stays, 25 wide.
-    playEffect(effects_, installDir_, "laser.pbx", [this] { host_.showDrawingNow(); });
+    playEffect(effects_, installDir_, "laser.pbx", [this] { host_.showDrawingNow(); },
+               unplayable_);
     width = aliveWidth;
     host_.resizeWindow(width, windowHeight);
     host_.hideWindow();

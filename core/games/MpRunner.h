@@ -82,6 +82,7 @@ private:
     Clock& clock_;
     MediaPlayer& effects_;
     std::filesystem::path installDir_;
+    UnplayableSounds unplayable_;
     Chooser& chooser_;
     int drawnFrame_ = 0;  // the frame the surface shows (0: nothing yet)
     MissedTicks missed_{tickMs};

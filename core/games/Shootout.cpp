@@ -1,6 +1,6 @@
 #include "games/Shootout.h"
 
-#include "games/GameSound.h"
+#include "platform/SoundEffect.h"
 #include "games/Roster.h"
 
 #include <algorithm>
@@ -106,7 +106,8 @@ void Shootout::BANG()
 
 void Shootout::shnd()
 {
-    playEffect(effects_, installDir_, gallerySound, [this] { host_.showDrawingNow(); });
+    playEffect(effects_, installDir_, gallerySound, [this] { host_.showDrawingNow(); },
+               unplayable_);
 }
 
 // --- the tick ---------------------------------------------------------------------------

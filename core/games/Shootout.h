@@ -9,6 +9,7 @@
 #include "games/MissedTicks.h"
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
+#include "platform/SoundEffect.h"
 #include "platform/PixelBuffer.h"
 #include "platform/Random.h"
 #include "sprite/MBSprite.h"
@@ -132,6 +133,7 @@ private:
     Clock& clock_;
     MediaPlayer& effects_;
     std::filesystem::path installDir_;
+    UnplayableSounds unplayable_;
     // The entries as read, never reordered, and their current order: moving
     // a small number is cheaper than moving a text, which a replay of hours
     // of ticks does thousands of times.

@@ -12,10 +12,10 @@
 #include "platform/MediaPlayer.h"
 #include "platform/PixelBuffer.h"
 #include "platform/Random.h"
+#include "platform/SoundEffect.h"
 #include "sprite/MBSprite.h"
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace pm {
@@ -140,7 +140,6 @@ private:
     void newPoseStartsAtFrame1();
 
     void endRun();  // save, then end the program when the tick is done
-    bool playable(const std::string& fileName) const;
     void saveOrReport();
     void repaintWindow();
     void place(TMBSprite& sprite, int x, int y);
@@ -160,7 +159,7 @@ private:
     bool musicBox_ = false;
     bool ending_ = false;  // the run has been saved and its end asked for
     // Sound files that failed to play this run: reported once, silent after.
-    std::set<std::string> unplayable_;
+    UnplayableSounds unplayable_;
 };
 
 } // namespace pm

@@ -5,51 +5,16 @@
 // at all) is reported once, by the error of the handler that tried it, and is
 // silence like a missing file for the rest of the run.
 #include "pet/Ploxby.h"
-
-#include <filesystem>
+#include "platform/SoundEffect.h"
 
 namespace pm {
 
-namespace {
-
-bool fileExists(const std::string& name)
-{
-    std::error_code error;
-    return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
-
-std::string installedOrBare(const std::filesystem::path& installDir, const std::string& name)
-{
-    const std::string installed = (installDir / name).string();
-    return fileExists(installed) ? installed : name;
-}
-
-} // namespace
-
-bool Ploxby::playable(const std::string& fileName) const
-{
-    return fileExists(fileName) && !unplayable_.contains(fileName);
-}
-
 void Ploxby::sd()
 {
-    const std::string fileName = installedOrBare(paths_.installDir, soundFile.str());
-    if (!playable(fileName))
-        return;
-    // The device is closed again whatever happens while it plays; an error then
-    // goes on to the caller, whose handler stops there.
-    struct CloseAfter {
-        MediaPlayer& player;
-        ~CloseAfter() { player.close(); }
-    } closeAfter{mplayer1_};
-    try {
-        mplayer1_.open(fileName);
-        host_.showDrawingNow();  // the interface waits while the effect plays
-        mplayer1_.play(true);
-    } catch (const DeviceError& error) {
-        unplayable_.insert(fileName);
-        throw DeviceError("Cannot play " + fileName + ": " + error.what());
-    }
+    // The interface waits while the effect plays: what was drawn for it goes
+    // on the screen first.
+    playEffect(mplayer1_, paths_.installDir, soundFile.str(), [this] { host_.showDrawingNow(); },
+               unplayable_);
 }
 
 void Ploxby::BETTER()
@@ -60,8 +25,8 @@ void Ploxby::BETTER()
         things_.close();
         return;
     }
-    const std::string fileName = installedOrBare(paths_.installDir, "things.mid");
-    if (!playable(fileName))
+    const std::string fileName = effectFile(paths_.installDir, "things.mid");
+    if (!playable(fileName, unplayable_))
         return;
     try {
         things_.open(fileName);
