@@ -3,11 +3,13 @@
 // driver name that does not exist stands for a machine with no audio at all.
 // SDL reads SDL_AUDIODRIVER when its audio starts, so every case shuts the
 // shared device down first and sets its driver before the first sound.
+#include "SpeechWindow.h"
 #include "platform/SdlMediaPlayer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -133,6 +135,44 @@ TEST_F(AudioTest, DiskDriverReceivesTheSamplesOfAWaitedEffect)
         peak = std::max(peak, std::abs(int(v)));
     EXPECT_GT(peak, 16000);
     EXPECT_GT(loud, 200);
+}
+
+// Read back what the disk driver wrote.
+std::vector<int16_t> diskSamples(const std::string& raw)
+{
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t s = 0;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        samples.push_back(s);
+    return samples;
+}
+
+TEST_F(AudioTest, TheSpeechPlaysRealClipsOneAfterTheOther)
+{
+    const std::string raw = (tempDir() / "speech.raw").string();
+    fs::remove(raw);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    useDriver("disk");
+
+    pm::LcgRandom random;
+    pm::SystemClock clock;
+    pm::SpeechWindow speechmaker(random, clock, fs::path(POCKETMIN_SOUNDS_DIR) / "speech");
+    speechmaker.sp()->setChecked(true);
+    ASSERT_EQ(speechmaker.speech().clipsStarted(), 1u);
+    // The first clip ends by itself and the second follows it.
+    const auto start = Clock::now();
+    while (speechmaker.speech().clipsStarted() < 2 && secondsSince(start) < 10)
+        runEvents(50ms);
+    EXPECT_EQ(speechmaker.speech().clipsStarted(), 2u);
+    speechmaker.sp()->setChecked(false);
+    SdlAudio::instance().shutdown();
+
+    const std::vector<int16_t> samples = diskSamples(raw);
+    const auto loud = std::count_if(samples.begin(), samples.end(),
+                                    [](int16_t v) { return std::abs(int(v)) > 4000; });
+    EXPECT_GT(samples.size(), 44100u);  // at least half a second of stereo
+    EXPECT_GT(loud, 1000);
 }
 
 TEST_F(AudioTest, WaitedEffectTakesItsLengthAndNoticesItsEnd)
