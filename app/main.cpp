@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Pocketmin"));
-    app.setDesktopFileName(QStringLiteral("pocketmin"));
+    app.setDesktopFileName(QStringLiteral("org.example.Pocketmin"));
     pm::registerFonts();
     pm::initPictures();
     app.setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));

@@ -14,6 +14,10 @@ packages=(
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
 fi
+# The tests also package the build and validate its desktop entry and metadata.
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(file dpkg-dev desktop-file-utils appstream)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
