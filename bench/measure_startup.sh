@@ -1,34 +1,142 @@
 #!/usr/bin/env bash
-# measure_startup.sh: time from launching the pet to its window being on
-# screen (mapped and viewable), over several runs on a fresh Xvfb display.
+# measure_startup.sh: how long the pet takes from launch to his window on
+# screen, and how much memory he holds once settled, against pocketmin_floor
+# (bench/floor), the plain Qt program with a window of the same size and title
+# bar, a label and one picture.
 #
-# Usage: bench/measure_startup.sh [PET_BINARY] [RUNS]
-#   PET_BINARY  default: build/bin/pimbopet beside this script's repository
-#   RUNS        default: 10
-# Each run uses a fresh settings folder (the first-start copy of the template
-# included) and SDL's dummy audio driver. Needs xvfb and xdotool.
+# Usage:
+#   bench/measure_startup.sh [PET_BINARY [FLOOR_BINARY]]
+#     PET_BINARY    default build/bin/pimbopet of this script's repository
+#     FLOOR_BINARY  default build/bin/pocketmin_floor beside it
+#
+#   Environment:
+#     RUNS          runs of each program (default 8)
+#     RSS_AFTER     seconds after launch at which the resident memory is read
+#                   (default 10)
+#     MEASURE_WM    openbox (default when installed) or none
+#
+# One fresh Xvfb display for the whole measurement. The two programs take
+# turns, one at a time, in the order pet, floor, floor, pet, pet, floor, ...
+# so that a change in the machine's load falls on both alike. Each run:
+#   launch     from just before the program is started to the moment
+#              `xdotool search --onlyvisible` finds its window (mapped and
+#              viewable), polled every 5 ms;
+#   RSS        VmRSS from /proc/PID/status RSS_AFTER seconds after launch;
+#              the program is then ended.
+# The pet runs as a returning user: a settings folder holding a copy of the
+# installed template (so no first-start work), and SDL's dummy audio driver.
+# Prints every run, then the medians, the ratio of the launch times and the
+# difference of the memory, with the machine's load average at the start.
 set -euo pipefail
+
 here=$(cd "$(dirname "$0")/.." && pwd)
-pet=${1:-$here/build/bin/pimbopet}
-runs=${2:-10}
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
-times=()
-for run in $(seq "$runs"); do
-  export POCKETMIN_CONFIG_DIR="$work/config$run"
-  start=$(date +%s%N)
-  "$pet" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^Pocketmin$' >/dev/null 2>&1; do sleep 0.005; done
-  end=$(date +%s%N)
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  times+=($(( (end - start) / 1000000 )))
+PET=${1:-$here/build/bin/pimbopet}
+FLOOR=${2:-$(dirname "$PET")/pocketmin_floor}
+RUNS=${RUNS:-8}
+RSS_AFTER=${RSS_AFTER:-10}
+
+for bin in "$PET" "$FLOOR"; do
+    [[ -x "$bin" ]] || { echo "measure_startup: no program at $bin" >&2; exit 2; }
 done
-printf '%s\n' "${times[@]}" | sort -n | awk -v n="$runs" '
-  { t[NR] = $1; sum += $1 }
-  END { printf "launch to window on screen over %d runs: median %d ms, min %d ms, max %d ms, mean %.0f ms\n",
-        n, t[int((n + 1) / 2)], t[1], t[n], sum / n }'
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "measure_startup: $tool is not installed" >&2; exit 2; }
+done
+WM=${MEASURE_WM:-}
+if [[ -z "$WM" ]]; then
+    if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
+fi
+
+WORK=$(mktemp -d /tmp/pocketmin-start.XXXXXX)
+STARTED=()
+cleanup() {
+    local i
+    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do kill "${STARTED[i]}" 2>/dev/null || true; done
+    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do wait "${STARTED[i]}" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+STARTED+=("$!")
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
+[[ -s "$WORK/display" ]] || { echo "measure_startup: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+if [[ "$WM" == openbox ]]; then
+    openbox >"$WORK/openbox.log" 2>&1 &
+    STARTED+=("$!")
+    sleep 1
+fi
+
+TEMPLATE="$(dirname "$PET")/../share/pocketmin/pimbo.INI"
+LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
+
+now_ns() { date +%s%N; }
+
+# run_one NAME -> prints "launch_ms rss_kib"
+run_one() {
+    local name=$1 bin title pid start end deadline rss
+    if [[ $name == pet ]]; then
+        bin=$PET title='^Pocketmin$'
+        local config="$WORK/config.$RANDOM$RANDOM"
+        mkdir -p "$config"
+        [[ -f "$TEMPLATE" ]] && cp "$TEMPLATE" "$config/pimbo.INI"
+        start=$(now_ns)
+        POCKETMIN_CONFIG_DIR="$config" "$bin" >"$WORK/$name.log" 2>&1 &
+        pid=$!
+    else
+        bin=$FLOOR title='^Pocketmin floor$'
+        start=$(now_ns)
+        "$bin" >"$WORK/$name.log" 2>&1 &
+        pid=$!
+    fi
+    until xdotool search --onlyvisible --pid "$pid" --name "$title" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "measure_startup: the $name program ended early:" >&2
+            cat "$WORK/$name.log" >&2
+            exit 1
+        fi
+        sleep 0.005
+    done
+    end=$(now_ns)
+    deadline=$((start + RSS_AFTER * 1000000000))
+    while (( $(now_ns) < deadline )); do sleep 0.2; done
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$(( (end - start) / 1000000 )) $rss"
+}
+
+: >"$WORK/pet.runs"
+: >"$WORK/floor.runs"
+printf '%-4s %-6s %10s %10s\n' run prog "launch ms" "RSS MiB"
+for ((i = 1; i <= RUNS; i++)); do
+    if ((i % 2)); then order="pet floor"; else order="floor pet"; fi
+    for name in $order; do
+        read -r ms kib < <(run_one "$name")
+        echo "$ms $kib" >>"$WORK/$name.runs"
+        printf '%-4s %-6s %10s %10.1f\n' "$i" "$name" "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+    done
+done
+
+median() {  # file column
+    sort -n -k"$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
+        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+PET_MS=$(median "$WORK/pet.runs" 1);   FLOOR_MS=$(median "$WORK/floor.runs" 1)
+PET_KB=$(median "$WORK/pet.runs" 2);   FLOOR_KB=$(median "$WORK/floor.runs" 2)
+echo
+echo "Start-up on $DISPLAY (window manager: $WM), $RUNS runs each, load average at start: $LOAD"
+printf '%-10s %16s %18s\n' "" "launch ms (med)" "RSS MiB at ${RSS_AFTER} s"
+printf '%-10s %16s %18.1f\n' pet "$PET_MS" "$(awk -v k="$PET_KB" 'BEGIN { print k / 1024 }')"
+printf '%-10s %16s %18.1f\n' floor "$FLOOR_MS" "$(awk -v k="$FLOOR_KB" 'BEGIN { print k / 1024 }')"
+awk -v p="$PET_MS" -v f="$FLOOR_MS" -v pk="$PET_KB" -v fk="$FLOOR_KB" 'BEGIN {
+    r = (f > 0) ? p / f : 0; d = (pk - fk) / 1024
+    printf "%-10s %15.2fx %+17.1f\n", "pet/floor", r, d
+    printf "launch: %.2fx the floor, %s the 1.3x goal\n", r, (r <= 1.3) ? "within" : "ABOVE"
+    printf "memory: %+.1f MiB over the floor, %s the 10 MiB goal\n", d, (d <= 10) ? "within" : "ABOVE"
+}'
