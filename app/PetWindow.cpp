@@ -128,7 +128,9 @@ PetWindow::PetWindow(PetServices services)
     p.setColor(QPalette::Window, qcolor(Ploxby::windowColour));
     setPalette(p);
 
-    pet_.setupSprites(loadSheet("pet"), loadSheet("football"), loadSheet("bar"));
+    // The pet's sheet is decoded at his first drawing, after the window is
+    // on screen; the ball and the bar are small.
+    pet_.setupSprites(laterSheet("pet"), loadSheet("football"), loadSheet("bar"));
     buildControls();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

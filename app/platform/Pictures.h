@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/PixelBuffer.h"
+#include "sprite/MBSprite.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -13,6 +14,8 @@ namespace pm {
 // One of the embedded pictures (":/art/<name>.png") as an opaque buffer; an
 // empty buffer when it cannot be loaded.
 PixelBuffer loadSheet(const QString& name);
+// The same picture known by its size only, decoded when first needed.
+SheetSource laterSheet(const QString& name);
 QPixmap loadPicture(const QString& name);
 // A view of the buffer, without a copy; valid while the buffer is unchanged in size.
 QImage imageView(const PixelBuffer& buffer);

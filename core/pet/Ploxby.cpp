@@ -19,7 +19,7 @@ Ploxby::Ploxby(PetHost& host, Random& random, Clock& clock, MediaPlayer& mplayer
     surface.resize(clientWidth, clientHeight, windowColour);
 }
 
-void Ploxby::setupSprites(PixelBuffer petSheet, PixelBuffer ballSheet, PixelBuffer barSheet)
+void Ploxby::setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSource barSheet)
 {
     MBSprite1.setBounds(0, 0, 233, 175);
     MBSprite1.loadSheet(std::move(petSheet));

@@ -37,7 +37,7 @@ public:
     // Sets up the pet, the football and the bar from their sheets, in the
     // order the sprite control needs (size, sheet, counts, selections, colour,
     // and building the cells last).
-    void setupSprites(PixelBuffer petSheet, PixelBuffer ballSheet, PixelBuffer barSheet);
+    void setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSource barSheet);
 
     // --- the window ---------------------------------------------------------
     void stt();    // creation: creation values, seed, load, greeting

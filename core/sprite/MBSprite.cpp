@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pm {
 
-TMBSprite::TMBSprite()
+TMBSprite::TMBSprite() : sheet_(std::make_shared<const PixelBuffer>())
 {
     // A fresh control is a 30 x 30 square at (0, 0) with an empty sheet; the
     // place for MoveBy starts at its own corner.
@@ -40,9 +41,10 @@ void TMBSprite::setBounds(int left, int top, int width, int height)
 
 void TMBSprite::setSpritePicture(const PixelBuffer& picture)
 {
-    sheet_ = picture;
-    const int cellWidth = sheet_.width() / numberOfFrames_;
-    const int cellHeight = sheet_.height() / numberOfStrips_;
+    sheet_ = std::make_shared<const PixelBuffer>(picture);
+    decode_ = nullptr;
+    const int cellWidth = sheet_->width() / numberOfFrames_;
+    const int cellHeight = sheet_->height() / numberOfStrips_;
     width_ = cellWidth;
     height_ = cellHeight;
     if (height_ == 0)
@@ -55,9 +57,33 @@ void TMBSprite::setSpritePicture(const PixelBuffer& picture)
     invalidate();
 }
 
-void TMBSprite::loadSheet(PixelBuffer picture)
+void TMBSprite::loadSheet(SheetSource picture)
 {
-    sheet_ = std::move(picture);
+    // Cells still to be cut come from the sheet they were built on.
+    if (cutPending_)
+        cutCells();
+    if (picture.decode) {
+        sheet_ = std::make_shared<const PixelBuffer>();
+        laterWidth_ = std::max(0, picture.width);
+        laterHeight_ = std::max(0, picture.height);
+        decode_ = std::move(picture.decode);
+    } else {
+        sheet_ = std::make_shared<const PixelBuffer>(std::move(picture.picture));
+        decode_ = nullptr;
+    }
+}
+
+const PixelBuffer& TMBSprite::sheet() const
+{
+    if (decode_) {
+        // A picture of another size than announced would break the cell
+        // geometry worked out from the size: such a picture counts as none.
+        PixelBuffer picture = std::exchange(decode_, nullptr)();
+        if (picture.width() != laterWidth_ || picture.height() != laterHeight_)
+            picture = PixelBuffer(laterWidth_, laterHeight_);
+        sheet_ = std::make_shared<const PixelBuffer>(std::move(picture));
+    }
+    return *sheet_;
 }
 
 void TMBSprite::setNumberOfFrames(int16_t value)
@@ -65,7 +91,7 @@ void TMBSprite::setNumberOfFrames(int16_t value)
     if (value == numberOfFrames_ || value < 1)
         return;
     numberOfFrames_ = value;
-    width_ = sheet_.width() / numberOfFrames_;
+    width_ = sheetWidth() / numberOfFrames_;
     sizeWorkImage(width_, workImage_.height());
     invalidate();
 }
@@ -75,7 +101,7 @@ void TMBSprite::setNumberOfStrips(int16_t value)
     if (value == numberOfStrips_ || value < 1)
         return;
     numberOfStrips_ = value;
-    height_ = sheet_.height() / numberOfStrips_;
+    height_ = sheetHeight() / numberOfStrips_;
     sizeWorkImage(workImage_.width(), height_);
     invalidate();
 }
@@ -101,9 +127,11 @@ void TMBSprite::setBuildSprites(bool value)
     if (value == buildSprites_)
         return;
     // Without a picture there is nothing to cut, and nothing changes.
-    if (sheet_.height() <= 0)
+    if (sheetHeight() <= 0)
         return;
     std::vector<Cell>().swap(spriteList_);
+    listSheet_.reset();
+    cutPending_ = false;
     buildSprites_ = value;
     if (!value)
         return;
@@ -111,27 +139,44 @@ void TMBSprite::setBuildSprites(bool value)
     // shows the background only.
     if (width_ <= 0 || height_ <= 0)
         return;
+    // The cell size and the transparent colour of this moment decide, later
+    // changes do not; the cutting itself waits for the first draw, so a
+    // figure that is never drawn costs no decoding.
+    listShape_ = {width_, height_, numberOfFrames_, numberOfStrips_, transColor_};
+    cutPending_ = true;
+}
 
-    // Cut every cell once, strip by strip, and note which of its pixels show:
-    // the transparent colour of this moment decides, later changes do not.
-    spriteList_.reserve(static_cast<std::size_t>(numberOfStrips_) * numberOfFrames_);
-    PixelBuffer cut(width_, height_);
-    for (int s = 1; s <= numberOfStrips_; ++s) {
-        for (int f = 1; f <= numberOfFrames_; ++f) {
-            const Rect r = cellRect(s, f, width_, height_);
-            cut.copyFrom(sheet_, r.x, r.y, 0, 0, width_, height_);
+void TMBSprite::cutCells()
+{
+    // Cut every cell once, strip by strip, and note which of its pixels show.
+    cutPending_ = false;
+    const PixelBuffer& picture = sheet();
+    listSheet_ = sheet_;
+    const ListShape& shape = listShape_;
+    spriteList_.reserve(static_cast<std::size_t>(shape.strips) * shape.frames);
+    for (int s = 1; s <= shape.strips; ++s) {
+        for (int f = 1; f <= shape.frames; ++f) {
+            const Rect r = cellRect(s, f, shape.width, shape.height);
             Cell cell;
-            cell.pixels = cut;
-            cell.rowRuns.reserve(static_cast<std::size_t>(height_) + 1);
-            for (int y = 0; y < height_; ++y) {
+            cell.x = r.x;
+            cell.y = r.y;
+            if (r.x < 0 || r.y < 0 || r.x + r.width > picture.width()
+                || r.y + r.height > picture.height()) {
+                // Past the sheet's edges the cell is black, as a block copy
+                // from there gives.
+                cell.own = PixelBuffer(shape.width, shape.height);
+                cell.own.copyFrom(picture, r.x, r.y, 0, 0, shape.width, shape.height);
+            }
+            cell.rowRuns.reserve(static_cast<std::size_t>(shape.height) + 1);
+            for (int y = 0; y < shape.height; ++y) {
                 cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
-                const Pixel* p = cut.row(y);
+                const Pixel* p = cellRow(cell, y);
                 int x = 0;
-                while (x < width_) {
-                    while (x < width_ && p[x] == transColor_)
+                while (x < shape.width) {
+                    while (x < shape.width && p[x] == shape.transColor)
                         ++x;
                     const int start = x;
-                    while (x < width_ && p[x] != transColor_)
+                    while (x < shape.width && p[x] != shape.transColor)
                         ++x;
                     if (x > start)
                         cell.runs.push_back({start, x - start});
@@ -144,6 +189,13 @@ void TMBSprite::setBuildSprites(bool value)
     }
 }
 
+const Pixel* TMBSprite::cellRow(const Cell& cell, int y) const
+{
+    if (!cell.own.empty())
+        return cell.own.row(y);
+    return listSheet_->row(cell.y + y) + cell.x;
+}
+
 void TMBSprite::sizeWorkImage(int width, int height)
 {
     // Resizing only on a real change keeps the draws free of allocation.
@@ -153,7 +205,7 @@ void TMBSprite::sizeWorkImage(int width, int height)
 
 void TMBSprite::makeWorkImageOneCellHigh()
 {
-    sizeWorkImage(workImage_.width(), sheet_.height() / numberOfStrips_);
+    sizeWorkImage(workImage_.width(), sheetHeight() / numberOfStrips_);
 }
 
 void TMBSprite::DrawCell()
@@ -162,10 +214,10 @@ void TMBSprite::DrawCell()
     if (!current)
         return;
     const Cell& cell = *current;
-    const int rows = std::min(cell.pixels.height(), workImage_.height());
+    const int rows = std::min(listShape_.height, workImage_.height());
     const int columns = workImage_.width();
     for (int y = 0; y < rows; ++y) {
-        const Pixel* in = cell.pixels.row(y);
+        const Pixel* in = cellRow(cell, y);
         Pixel* out = workImage_.row(y);
         const int end = cell.rowRuns[static_cast<std::size_t>(y) + 1];
         for (int i = cell.rowRuns[static_cast<std::size_t>(y)]; i < end; ++i) {
@@ -178,10 +230,12 @@ void TMBSprite::DrawCell()
     }
 }
 
-const TMBSprite::Cell* TMBSprite::currentCell() const
+const TMBSprite::Cell* TMBSprite::currentCell()
 {
     if (!buildSprites_)
         return nullptr;
+    if (cutPending_)
+        cutCells();
     const int index = cellIndex(currentStrip_, currentframe_, numberOfFrames_);
     if (index < 0 || index >= static_cast<int>(spriteList_.size()))
         return nullptr;
@@ -194,7 +248,7 @@ Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y
     // onto the window in one copy, so the window never shows a half-drawn
     // figure.
     const Cell* cell = currentCell();
-    if (cell && (cell->pixels.width() != width_ || cell->pixels.height() != height_)) {
+    if (cell && (listShape_.width != width_ || listShape_.height != height_)) {
         // Cells cut before the size last changed: lay them over the
         // background as they are.
         workImage_.copyFrom(back, x, y, 0, 0, width_, height_);
@@ -234,7 +288,7 @@ void TMBSprite::composeInOnePass(const PixelBuffer& back, const Cell* cell, int 
         Pixel* out = workImage_.row(j);
         int done = 0;
         if (cell) {
-            const Pixel* figure = cell->pixels.row(j);
+            const Pixel* figure = cellRow(*cell, j);
             const int end = cell->rowRuns[static_cast<std::size_t>(j) + 1];
             for (int i = cell->rowRuns[static_cast<std::size_t>(j)]; i < end; ++i) {
                 const Run& run = cell->runs[static_cast<std::size_t>(i)];

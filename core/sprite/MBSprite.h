@@ -19,10 +19,27 @@
 #include "platform/PixelBuffer.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pm {
+
+// A sheet picture for loading: either the pixels themselves, or a picture
+// known so far by its size whose pixels decode gives when they are first
+// needed (the first draw of a built control, or a read of SpritePicture).
+struct SheetSource {
+    SheetSource(PixelBuffer pixels) : width(pixels.width()), height(pixels.height()), picture(std::move(pixels)) {}
+    SheetSource(int width, int height, std::function<PixelBuffer()> decode)
+        : width(width), height(height), decode(std::move(decode))
+    {
+    }
+    int width = 0, height = 0;
+    PixelBuffer picture;
+    std::function<PixelBuffer()> decode;
+};
 
 class TMBSprite {
 public:
@@ -43,9 +60,12 @@ public:
     // The sheet. Loading straight into the sheet (the window's initial picture)
     // neither resizes the control nor touches BuildSprites; setting
     // SpritePicture does both.
-    const PixelBuffer& SpritePicture() const { return sheet_; }
+    const PixelBuffer& SpritePicture() const { return sheet(); }
     void setSpritePicture(const PixelBuffer& picture);
-    void loadSheet(PixelBuffer picture);
+    // A sheet still to be decoded behaves as if it were loaded; its picture
+    // must have the size announced.
+    void loadSheet(SheetSource picture);
+    bool sheetDecoded() const { return !decode_; }
 
     int16_t NumberOfFrames() const { return numberOfFrames_; }
     void setNumberOfFrames(int16_t value);
@@ -86,29 +106,50 @@ private:
     struct Run {
         int start = 0, length = 0;
     };
-    // One cut cell: its pixels and, per row, the runs of pixels that are not
-    // the transparent colour (runs of row y are runs[rowRuns[y]] up to
-    // runs[rowRuns[y + 1]]).
+    // One cut cell: where it lies on the sheet it was cut from and, per row,
+    // the runs of pixels that are not the transparent colour (runs of row y
+    // are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]). Its pixels stay on
+    // that sheet; only a cell that reaches past the sheet's edges keeps a copy
+    // of its own.
     struct Cell {
-        PixelBuffer pixels;
+        int x = 0, y = 0;
+        PixelBuffer own;
         std::vector<Run> runs;
         std::vector<int> rowRuns;
     };
+    // What the list was cut with: the sizes and colour of that moment.
+    struct ListShape {
+        int width = 0, height = 0;
+        int16_t frames = 1, strips = 1;
+        Pixel transColor = colors::black;
+    };
 
+    const PixelBuffer& sheet() const;
+    int sheetWidth() const { return decode_ ? laterWidth_ : sheet_->width(); }
+    int sheetHeight() const { return decode_ ? laterHeight_ : sheet_->height(); }
+    void cutCells();
+    const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
-    const Cell* currentCell() const;
+    const Cell* currentCell();
     void DrawCell();
     Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
     void composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y);
 
-    PixelBuffer sheet_;
+    mutable std::shared_ptr<const PixelBuffer> sheet_;
+    // A sheet still to be decoded, and its size.
+    mutable std::function<PixelBuffer()> decode_;
+    int laterWidth_ = 0, laterHeight_ = 0;
     PixelBuffer workImage_;
     int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
     int16_t currentStrip_ = 1, currentframe_ = 1;
     bool buildSprites_ = false;
     bool placed_ = false;
     std::vector<Cell> spriteList_;
+    // The list is cut at its first use, from this sheet with this shape.
+    bool cutPending_ = false;
+    ListShape listShape_;
+    std::shared_ptr<const PixelBuffer> listSheet_;
     int placeX_ = 0, placeY_ = 0;
     const PixelBuffer* backCanvas_ = nullptr;
     PixelBuffer* destCanvas_ = nullptr;

@@ -383,4 +383,100 @@ TEST(MBSprite, CountsChangedAfterTheBuildKeepTheOldCells)
     EXPECT_EQ(window.pixel(2, 0), colors::navy);
 }
 
+// A sheet known by its size first: nothing is decoded before the figure is
+// drawn, and what is drawn then is what the sheet loaded at once gives.
+struct LaterCase {
+    const char* what;
+    int16_t strip, frame;
+    Pixel transColor;
+};
+
+class MBSpriteLaterSheet : public testing::TestWithParam<LaterCase> {};
+
+PixelBuffer spottedSheet()
+{
+    // Coded pixels with a few pixels of the transparent colours in them.
+    PixelBuffer sheet = codedSheet(7, 4);  // one column of remainder
+    sheet.setPixel(1, 0, colors::black);
+    sheet.setPixel(3, 3, colors::black);
+    sheet.setPixel(4, 2, colors::white);
+    return sheet;
+}
+
+TEST_P(MBSpriteLaterSheet, DecodesAtTheFirstDrawAndDrawsTheSamePixels)
+{
+    const LaterCase& c = GetParam();
+    TMBSprite atOnce, later;
+    setUp(atOnce, spottedSheet(), 3, 2, c.transColor);
+    int decodes = 0;
+    later.setBounds(0, 0, 2, 2);
+    later.loadSheet(SheetSource(7, 4, [&decodes] {
+        ++decodes;
+        return spottedSheet();
+    }));
+    later.setNumberOfFrames(3);
+    later.setNumberOfStrips(2);
+    later.setTransColor(c.transColor);
+    later.setBuildSprites(true);
+    later.setTransColor(colors::navy);  // too late for the cells
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(later.Width(), atOnce.Width());
+    EXPECT_EQ(later.Height(), atOnce.Height());
+
+    for (TMBSprite* sprite : {&atOnce, &later}) {
+        sprite->setCurrentStrip(c.strip);
+        sprite->setCurrentframe(c.frame);
+    }
+    const PixelBuffer back = codedSheet(9, 9);
+    PixelBuffer expected(9, 9, colors::silver), window(9, 9, colors::silver);
+    atOnce.PlaceOn(back, expected, 4, 5);
+    later.PlaceOn(back, window, 4, 5);
+    later.MoveBy(0, 0);
+    EXPECT_EQ(decodes, 1);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(window.pixel(x, y), expected.pixel(x, y)) << c.what << " at " << x << "," << y;
+    EXPECT_EQ(later.SpritePicture().pixel(4, 2), colors::white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, MBSpriteLaterSheet,
+                         testing::Values(LaterCase{"first cell, black see-through", 1, 1, colors::black},
+                                         LaterCase{"last cell, black see-through", 2, 3, colors::black},
+                                         LaterCase{"white see-through", 2, 3, colors::white}));
+
+TEST(MBSprite, ASheetNeverDrawnIsNeverDecoded)
+{
+    TMBSprite sprite;
+    bool decoded = false;
+    sprite.loadSheet(SheetSource(6, 4, [&decoded] {
+        decoded = true;
+        return codedSheet(6, 4);
+    }));
+    sprite.setNumberOfFrames(3);
+    sprite.setNumberOfStrips(2);
+    sprite.setBuildSprites(true);
+    EXPECT_TRUE(sprite.BuildSprites());
+    EXPECT_EQ(sprite.Width(), 2);
+    sprite.setBuildSprites(false);
+    EXPECT_FALSE(decoded);
+}
+
+TEST(MBSprite, CellsBuiltKeepTheirPixelsWhenAnotherSheetIsLoaded)
+{
+    // Loading straight into the sheet does not rebuild the list: the figure
+    // stays the one cut before, whether it was cut already or not yet.
+    for (const bool drawnBefore : {true, false}) {
+        TMBSprite sprite;
+        setUp(sprite, codedSheet(6, 4), 3, 2);
+        const PixelBuffer back(4, 4, colors::navy);
+        PixelBuffer window(4, 4);
+        if (drawnBefore)
+            sprite.PlaceOn(back, window, 0, 0);
+        sprite.loadSheet(PixelBuffer(6, 4, colors::red));
+        sprite.PlaceOn(back, window, 0, 0);
+        EXPECT_EQ(window.pixel(1, 1), coded(1, 1)) << (drawnBefore ? "drawn before" : "not drawn before");
+        EXPECT_EQ(sprite.SpritePicture().pixel(1, 1), colors::red);
+    }
+}
+
 } // namespace
