@@ -1,7 +1,11 @@
 #include "platform/SdlMediaPlayer.h"
 
+// The SDL headers give the types and constants only: the libraries are
+// loaded when the first sound is to play (see sdlLoaded below).
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <dlfcn.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -25,9 +29,53 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 16;   // mixing channels: effects, speech and gallery at once
 constexpr Uint32 kPollMs = 5;   // how often a waiting play looks whether it has ended
 
+// SDL_mixer with SDL and the codec and synthesiser libraries it needs is
+// some forty shared libraries and several MiB of memory. A pet that is never
+// asked to make a sound need not carry them, and start-up need not wait for
+// them: they are loaded at the first sound, and stay.
+#define POCKETMIN_SDL_FUNCTIONS(F)                                                                 \
+    F(SDL_SetHint) F(SDL_InitSubSystem) F(SDL_QuitSubSystem) F(SDL_RWFromFile) F(SDL_Delay)          \
+    F(SDL_GetError) F(Mix_Init) F(Mix_Quit) F(Mix_SetSoundFonts) F(Mix_OpenAudio) F(Mix_CloseAudio) \
+    F(Mix_AllocateChannels) F(Mix_Playing) F(Mix_PlayingMusic) F(Mix_HaltChannel) F(Mix_HaltMusic) \
+    F(Mix_LoadWAV_RW) F(Mix_LoadMUS) F(Mix_FreeChunk) F(Mix_FreeMusic) F(Mix_PlayChannelTimed)    \
+    F(Mix_PlayMusic) F(Mix_MusicDuration) F(Mix_QuerySpec) F(Mix_GetChunk)
+
+struct SdlFunctions {
+#define POCKETMIN_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    POCKETMIN_SDL_FUNCTIONS(POCKETMIN_SDL_POINTER)
+#undef POCKETMIN_SDL_POINTER
+};
+
+SdlFunctions sdlFunctions;
+
+// Loads SDL_mixer (and with it SDL) once; false when it cannot be had, and
+// then the program is silent, as on a machine without a sound device.
+bool sdlLoaded()
+{
+    static const bool loaded = [] {
+        void* mixer = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (mixer == nullptr)
+            return false;
+        bool all = true;
+#define POCKETMIN_SDL_RESOLVE(name)                                                                \
+    sdlFunctions.name = reinterpret_cast<decltype(&::name)>(::dlsym(mixer, #name));                \
+    all = all && sdlFunctions.name != nullptr;
+        POCKETMIN_SDL_FUNCTIONS(POCKETMIN_SDL_RESOLVE)
+#undef POCKETMIN_SDL_RESOLVE
+        return all;
+    }();
+    return loaded;
+}
+
+// Every call below runs only after acquire() has loaded the libraries.
+const SdlFunctions& sdl()
+{
+    return sdlFunctions;
+}
+
 std::string mixerError()
 {
-    const char* text = Mix_GetError();
+    const char* text = sdl().SDL_GetError();
     return text && *text ? std::string(text) : std::string("The audio device failed");
 }
 
@@ -62,22 +110,26 @@ bool SdlAudio::acquire()
     if (failedAt_ && Clock::now() - *failedAt_ < retryAfter)
         return false;
 
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pocketmin");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!sdlLoaded()) {
         failedAt_ = Clock::now();
         return false;
     }
-    Mix_Init(MIX_INIT_MID); // without it the waves still play; the march will not load
+    sdl().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pocketmin");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failedAt_ = Clock::now();
+        return false;
+    }
+    sdl().Mix_Init(MIX_INIT_MID); // without it the waves still play; the march will not load
     const char* fonts = std::getenv("SDL_SOUNDFONTS");
     if ((fonts == nullptr || *fonts == '\0') && fileExists(kSoundFont))
-        Mix_SetSoundFonts(kSoundFont);
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().Mix_SetSoundFonts(kSoundFont);
+    if (sdl().Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        sdl().Mix_Quit();
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         failedAt_ = Clock::now();
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    sdl().Mix_AllocateChannels(kChannels);
     open_ = true;
     failedAt_.reset();
     touch();
@@ -127,7 +179,7 @@ void SdlAudio::detach(SdlMediaPlayer* player)
 
 bool SdlAudio::anythingPlaying() const
 {
-    return open_ && (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0);
+    return open_ && (sdl().Mix_Playing(-1) > 0 || sdl().Mix_PlayingMusic() != 0);
 }
 
 void SdlAudio::closeDevice()
@@ -144,11 +196,11 @@ void SdlAudio::closeDevice()
         }
         player->release();
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().Mix_HaltChannel(-1);
+    sdl().Mix_HaltMusic();
+    sdl().Mix_CloseAudio();
+    sdl().Mix_Quit();
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     musicOwner_ = nullptr;
     open_ = false;
 }
@@ -188,14 +240,14 @@ void SdlMediaPlayer::open(const std::string& fileName)
 void SdlMediaPlayer::load()
 {
     if (kind_ == Kind::Wave) {
-        SDL_RWops* file = SDL_RWFromFile(fileName_.c_str(), "rb");
+        SDL_RWops* file = sdl().SDL_RWFromFile(fileName_.c_str(), "rb");
         if (file == nullptr)
             throw DeviceError(mixerError()); // SDL's "Couldn't open ..."
-        chunk_ = Mix_LoadWAV_RW(file, 1);
+        chunk_ = sdl().Mix_LoadWAV_RW(file, 1);
         if (chunk_ == nullptr)
             throw DeviceError(mixerError());
     } else {
-        music_ = Mix_LoadMUS(fileName_.c_str());
+        music_ = sdl().Mix_LoadMUS(fileName_.c_str());
         if (music_ == nullptr)
             throw DeviceError(mixerError());
     }
@@ -224,8 +276,8 @@ void SdlMediaPlayer::play(bool wait)
     }
     if (kind_ == Kind::Wave) {
         if (isPlaying())
-            Mix_HaltChannel(channel_);
-        channel_ = Mix_PlayChannel(-1, chunk_, 0);
+            sdl().Mix_HaltChannel(channel_);
+        channel_ = sdl().Mix_PlayChannelTimed(-1, chunk_, 0, -1);
         if (channel_ < 0) {
             if (notify_)
                 completion_ = Completion::Failure;
@@ -234,7 +286,7 @@ void SdlMediaPlayer::play(bool wait)
     } else {
         if (audio_.musicOwner_ != nullptr && audio_.musicOwner_ != this)
             audio_.musicOwner_->interrupt();
-        if (Mix_PlayMusic(music_, 1) != 0) {
+        if (sdl().Mix_PlayMusic(music_, 1) != 0) {
             if (notify_)
                 completion_ = Completion::Failure;
             throw DeviceError(mixerError());
@@ -254,12 +306,12 @@ void SdlMediaPlayer::waitForEnd()
     // deadline.
     const auto deadline = Clock::now() + length() + 2s;
     while (isPlaying() && Clock::now() < deadline)
-        SDL_Delay(kPollMs);
+        sdl().SDL_Delay(kPollMs);
     if (isPlaying()) {
         if (kind_ == Kind::Wave)
-            Mix_HaltChannel(channel_);
+            sdl().Mix_HaltChannel(channel_);
         else
-            Mix_HaltMusic();
+            sdl().Mix_HaltMusic();
     }
     poll();
     audio_.touch();
@@ -268,14 +320,14 @@ void SdlMediaPlayer::waitForEnd()
 std::chrono::milliseconds SdlMediaPlayer::length() const
 {
     if (kind_ == Kind::Music) {
-        const double seconds = music_ ? Mix_MusicDuration(music_) : -1.0;
+        const double seconds = music_ ? sdl().Mix_MusicDuration(music_) : -1.0;
         // the synthesiser rings on for a few seconds after the last note
         return seconds > 0 ? std::chrono::milliseconds(static_cast<long long>(seconds * 1000)) + 5s
                            : std::chrono::milliseconds(10min);
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (chunk_ == nullptr || Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0)
+    if (chunk_ == nullptr || sdl().Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0)
         return 0ms;
     const long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     return std::chrono::milliseconds(static_cast<long long>(chunk_->alen) * 1000 / (frameBytes * rate));
@@ -299,14 +351,14 @@ void SdlMediaPlayer::close()
 void SdlMediaPlayer::release()
 {
     if (chunk_ != nullptr) {
-        Mix_FreeChunk(chunk_); // also stops it on its channel
+        sdl().Mix_FreeChunk(chunk_); // also stops it on its channel
         chunk_ = nullptr;
     }
     channel_ = -1;
     if (music_ != nullptr) {
         if (audio_.musicOwner_ == this)
             audio_.musicOwner_ = nullptr;
-        Mix_FreeMusic(music_);
+        sdl().Mix_FreeMusic(music_);
         music_ = nullptr;
     }
 }
@@ -327,9 +379,9 @@ bool SdlMediaPlayer::isPlaying() const
     if (!audio_.isOpen())
         return false;
     if (kind_ == Kind::Wave)
-        return chunk_ != nullptr && channel_ >= 0 && Mix_Playing(channel_) != 0 &&
-               Mix_GetChunk(channel_) == chunk_;
-    return music_ != nullptr && audio_.musicOwner_ == this && Mix_PlayingMusic() != 0;
+        return chunk_ != nullptr && channel_ >= 0 && sdl().Mix_Playing(channel_) != 0 &&
+               sdl().Mix_GetChunk(channel_) == chunk_;
+    return music_ != nullptr && audio_.musicOwner_ == this && sdl().Mix_PlayingMusic() != 0;
 }
 
 void SdlMediaPlayer::poll() const
