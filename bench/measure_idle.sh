@@ -5,8 +5,8 @@
 #
 # Usage:
 #   bench/measure_idle.sh [PET_BINARY [FLOOR_BINARY]]
-#     PET_BINARY    default /work/main/build/bin/pimbopet
-#     FLOOR_BINARY  default /work/main/build/bin/pocketmin_floor
+#     PET_BINARY    default build/bin/pimbopet of this script's repository
+#     FLOOR_BINARY  default pocketmin_floor beside the pet
 #
 #   Environment:
 #     MEASURE_SECONDS   length of the measured window (default 60)
@@ -38,8 +38,9 @@
 # stopped when it exits.
 set -euo pipefail
 
-PET=${1:-/work/main/build/bin/pimbopet}
-FLOOR=${2:-/work/main/build/bin/pocketmin_floor}
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+PET=${1:-$REPO/build/bin/pimbopet}
+FLOOR=${2:-$(dirname "$PET")/pocketmin_floor}
 SECONDS_TO_MEASURE=${MEASURE_SECONDS:-60}
 SETTLE=${SETTLE_SECONDS:-5}
 GOAL=1.2
