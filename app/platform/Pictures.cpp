@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <malloc.h>
 
 #ifdef POCKETMIN_HAVE_ART
 #include "ArtResources.h"
@@ -42,10 +43,11 @@ QPixmap loadPicture(const QString& name)
     return QPixmap(QStringLiteral(":/art/%1.png").arg(name));
 }
 
-PixelBuffer loadSheet(const QString& name)
+namespace {
+
+PixelBuffer decodeFile(const QString& file)
 {
-    initPictures();
-    QImageReader reader(QStringLiteral(":/art/%1.png").arg(name));
+    QImageReader reader(file);
     const QSize size = reader.size();
     if (size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
         // Decoded straight into the buffer: no second copy of a large sheet
@@ -62,13 +64,32 @@ PixelBuffer loadSheet(const QString& name)
     return bufferOf(reader.read());
 }
 
+} // namespace
+
+PixelBuffer loadSheet(const QString& name)
+{
+    initPictures();
+    return decodeFile(QStringLiteral(":/art/%1.png").arg(name));
+}
+
 SheetSource laterSheet(const QString& name)
 {
     initPictures();
-    const QSize size = QImageReader(QStringLiteral(":/art/%1.png").arg(name)).size();
+    const QString file = QStringLiteral(":/art/%1.png").arg(name);
+    const QSize size = QImageReader(file).size();
     if (!size.isValid())
         return PixelBuffer();
-    return SheetSource(size.width(), size.height(), [name] { return loadSheet(name); });
+    return SheetSource(size.width(), size.height(), [file, size](int top, int count) {
+        if (top == 0 && count == size.height())
+            return decodeFile(file);
+        QImageReader reader(file);
+        reader.setClipRect(QRect(0, top, size.width(), count));
+        PixelBuffer rows = bufferOf(reader.read());
+        // The whole picture passed through the heap on its way: give the
+        // memory back rather than keep it for a decode that may not come.
+        ::malloc_trim(0);
+        return rows;
+    });
 }
 
 QImage imageView(const PixelBuffer& buffer)

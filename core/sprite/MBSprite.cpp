@@ -62,11 +62,11 @@ void TMBSprite::loadSheet(SheetSource picture)
     // Cells still to be cut come from the sheet they were built on.
     if (cutPending_)
         cutCells();
-    if (picture.decode) {
+    if (picture.decodeRows) {
         sheet_ = std::make_shared<const PixelBuffer>();
         laterWidth_ = std::max(0, picture.width);
         laterHeight_ = std::max(0, picture.height);
-        decode_ = std::move(picture.decode);
+        decode_ = std::move(picture.decodeRows);
     } else {
         sheet_ = std::make_shared<const PixelBuffer>(std::move(picture.picture));
         decode_ = nullptr;
@@ -78,7 +78,7 @@ const PixelBuffer& TMBSprite::sheet() const
     if (decode_) {
         // A picture of another size than announced would break the cell
         // geometry worked out from the size: such a picture counts as none.
-        PixelBuffer picture = std::exchange(decode_, nullptr)();
+        PixelBuffer picture = std::exchange(decode_, nullptr)(0, laterHeight_);
         if (picture.width() != laterWidth_ || picture.height() != laterHeight_)
             picture = PixelBuffer(laterWidth_, laterHeight_);
         sheet_ = std::make_shared<const PixelBuffer>(std::move(picture));
@@ -130,7 +130,6 @@ void TMBSprite::setBuildSprites(bool value)
     if (sheetHeight() <= 0)
         return;
     std::vector<Cell>().swap(spriteList_);
-    listSheet_.reset();
     cutPending_ = false;
     buildSprites_ = value;
     if (!value)
@@ -143,49 +142,78 @@ void TMBSprite::setBuildSprites(bool value)
     // changes do not; the cutting itself waits for the first draw, so a
     // figure that is never drawn costs no decoding.
     listShape_ = {width_, height_, numberOfFrames_, numberOfStrips_, transColor_};
+    spriteList_.resize(static_cast<std::size_t>(numberOfStrips_) * numberOfFrames_);
     cutPending_ = true;
 }
 
 void TMBSprite::cutCells()
 {
-    // Cut every cell once, strip by strip, and note which of its pixels show.
+    // Every strip not cut yet, from the whole sheet.
     cutPending_ = false;
-    const PixelBuffer& picture = sheet();
-    listSheet_ = sheet_;
+    const bool allCut = std::all_of(spriteList_.begin(), spriteList_.end(),
+                                    [](const Cell& cell) { return cell.cut; });
+    if (allCut)
+        return;
+    sheet();
+    for (int strip = 1; strip <= listShape_.strips; ++strip)
+        cutStrip(strip);
+}
+
+void TMBSprite::cutStrip(int strip)
+{
     const ListShape& shape = listShape_;
-    spriteList_.reserve(static_cast<std::size_t>(shape.strips) * shape.frames);
-    for (int s = 1; s <= shape.strips; ++s) {
-        for (int f = 1; f <= shape.frames; ++f) {
-            const Rect r = cellRect(s, f, shape.width, shape.height);
-            Cell cell;
-            cell.x = r.x;
-            cell.y = r.y;
-            if (r.x < 0 || r.y < 0 || r.x + r.width > picture.width()
-                || r.y + r.height > picture.height()) {
-                // Past the sheet's edges the cell is black, as a block copy
-                // from there gives.
-                cell.own = PixelBuffer(shape.width, shape.height);
-                cell.own.copyFrom(picture, r.x, r.y, 0, 0, shape.width, shape.height);
-            }
-            cell.rowRuns.reserve(static_cast<std::size_t>(shape.height) + 1);
-            for (int y = 0; y < shape.height; ++y) {
-                cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
-                const Pixel* p = cellRow(cell, y);
-                int x = 0;
-                while (x < shape.width) {
-                    while (x < shape.width && p[x] == shape.transColor)
-                        ++x;
-                    const int start = x;
-                    while (x < shape.width && p[x] != shape.transColor)
-                        ++x;
-                    if (x > start)
-                        cell.runs.push_back({start, x - start});
-                }
-            }
-            cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
-            cell.runs.shrink_to_fit();
-            spriteList_.push_back(std::move(cell));
+    Cell& first = spriteList_[static_cast<std::size_t>(cellIndex(strip, 1, shape.frames))];
+    if (first.cut)
+        return;
+    // The strip's pixels: the sheet when it is decoded, else the strip's own
+    // rows, decoded now (a strip reaching past the sheet's bottom gets the
+    // rows there are).
+    const int top = (strip - 1) * shape.height;
+    std::shared_ptr<const PixelBuffer> source;
+    int sourceTop = 0;
+    if (!decode_) {
+        source = sheet_;
+    } else {
+        const int rows = std::clamp(laterHeight_ - top, 0, shape.height);
+        PixelBuffer band = rows > 0 ? decode_(top, rows) : PixelBuffer();
+        if (band.width() != laterWidth_ || band.height() != rows)
+            band = PixelBuffer(laterWidth_, rows);
+        source = std::make_shared<const PixelBuffer>(std::move(band));
+        sourceTop = top;
+    }
+    const int sheetW = sheetWidth(), sheetH = sheetHeight();
+    for (int f = 1; f <= shape.frames; ++f) {
+        const Rect r = cellRect(strip, f, shape.width, shape.height);
+        Cell& cell = spriteList_[static_cast<std::size_t>(cellIndex(strip, f, shape.frames))];
+        cell.cut = true;
+        cell.source = source;
+        cell.x = r.x;
+        cell.y = r.y - sourceTop;
+        if (r.x < 0 || r.y < 0 || r.x + r.width > sheetW || r.y + r.height > sheetH) {
+            // Past the sheet's edges the cell is black, as a block copy from
+            // there gives.
+            cell.own = PixelBuffer(shape.width, shape.height);
+            cell.own.copyFrom(*source, cell.x, cell.y, 0, 0, shape.width, shape.height);
+            cell.source.reset();
         }
+        // Note which of its pixels show.
+        cell.rowRuns.reserve(static_cast<std::size_t>(shape.height) + 1);
+        for (int y = 0; y < shape.height; ++y) {
+            cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
+            const Pixel* p = cellRow(cell, y);
+            int x = 0;
+            while (x < shape.width) {
+                while (x < shape.width && p[x] == shape.transColor)
+                    ++x;
+                const int start = x;
+                while (x < shape.width && p[x] != shape.transColor)
+                    ++x;
+                if (x > start)
+                    cell.runs.push_back({start, x - start});
+            }
+        }
+        cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
+        cell.runs.shrink_to_fit();
     }
 }
 
@@ -193,7 +221,7 @@ const Pixel* TMBSprite::cellRow(const Cell& cell, int y) const
 {
     if (!cell.own.empty())
         return cell.own.row(y);
-    return listSheet_->row(cell.y + y) + cell.x;
+    return cell.source->row(cell.y + y) + cell.x;
 }
 
 void TMBSprite::sizeWorkImage(int width, int height)
@@ -234,12 +262,13 @@ const TMBSprite::Cell* TMBSprite::currentCell()
 {
     if (!buildSprites_)
         return nullptr;
-    if (cutPending_)
-        cutCells();
     const int index = cellIndex(currentStrip_, currentframe_, numberOfFrames_);
     if (index < 0 || index >= static_cast<int>(spriteList_.size()))
         return nullptr;
-    return &spriteList_[static_cast<std::size_t>(index)];
+    Cell& cell = spriteList_[static_cast<std::size_t>(index)];
+    if (!cell.cut)
+        cutStrip(index / listShape_.frames + 1);
+    return &cell;
 }
 
 Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y)

@@ -28,17 +28,19 @@
 namespace pm {
 
 // A sheet picture for loading: either the pixels themselves, or a picture
-// known so far by its size whose pixels decode gives when they are first
-// needed (the first draw of a built control, or a read of SpritePicture).
+// known so far by its size whose rows decodeRows(top, count) gives when they
+// are first needed: a strip's rows at the first draw of one of its cells, the
+// whole sheet at a read of SpritePicture. It must give width x count pixels.
 struct SheetSource {
+    using DecodeRows = std::function<PixelBuffer(int top, int count)>;
     SheetSource(PixelBuffer pixels) : width(pixels.width()), height(pixels.height()), picture(std::move(pixels)) {}
-    SheetSource(int width, int height, std::function<PixelBuffer()> decode)
-        : width(width), height(height), decode(std::move(decode))
+    SheetSource(int width, int height, DecodeRows decodeRows)
+        : width(width), height(height), decodeRows(std::move(decodeRows))
     {
     }
     int width = 0, height = 0;
     PixelBuffer picture;
-    std::function<PixelBuffer()> decode;
+    DecodeRows decodeRows;
 };
 
 class TMBSprite {
@@ -106,12 +108,14 @@ private:
     struct Run {
         int start = 0, length = 0;
     };
-    // One cut cell: where it lies on the sheet it was cut from and, per row,
-    // the runs of pixels that are not the transparent colour (runs of row y
-    // are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]). Its pixels stay on
-    // that sheet; only a cell that reaches past the sheet's edges keeps a copy
-    // of its own.
+    // One cut cell: where its pixels lie in the picture it was cut from (the
+    // sheet, or its strip's rows when the sheet was not decoded whole) and, per
+    // row, the runs of pixels that are not the transparent colour (runs of
+    // row y are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]). Only a cell that
+    // reaches past the sheet's edges keeps a copy of its own.
     struct Cell {
+        bool cut = false;
+        std::shared_ptr<const PixelBuffer> source;
         int x = 0, y = 0;
         PixelBuffer own;
         std::vector<Run> runs;
@@ -128,6 +132,7 @@ private:
     int sheetWidth() const { return decode_ ? laterWidth_ : sheet_->width(); }
     int sheetHeight() const { return decode_ ? laterHeight_ : sheet_->height(); }
     void cutCells();
+    void cutStrip(int strip);
     const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
@@ -138,7 +143,7 @@ private:
 
     mutable std::shared_ptr<const PixelBuffer> sheet_;
     // A sheet still to be decoded, and its size.
-    mutable std::function<PixelBuffer()> decode_;
+    mutable SheetSource::DecodeRows decode_;
     int laterWidth_ = 0, laterHeight_ = 0;
     PixelBuffer workImage_;
     int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
@@ -146,10 +151,10 @@ private:
     bool buildSprites_ = false;
     bool placed_ = false;
     std::vector<Cell> spriteList_;
-    // The list is cut at its first use, from this sheet with this shape.
+    // The list's cells are cut strip by strip at their first use, from the
+    // sheet of the build with this shape.
     bool cutPending_ = false;
     ListShape listShape_;
-    std::shared_ptr<const PixelBuffer> listSheet_;
     int placeX_ = 0, placeY_ = 0;
     const PixelBuffer* backCanvas_ = nullptr;
     PixelBuffer* destCanvas_ = nullptr;

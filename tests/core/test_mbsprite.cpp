@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -408,18 +410,20 @@ TEST_P(MBSpriteLaterSheet, DecodesAtTheFirstDrawAndDrawsTheSamePixels)
     const LaterCase& c = GetParam();
     TMBSprite atOnce, later;
     setUp(atOnce, spottedSheet(), 3, 2, c.transColor);
-    int decodes = 0;
+    std::vector<std::pair<int, int>> decoded;  // top and count of each decode
     later.setBounds(0, 0, 2, 2);
-    later.loadSheet(SheetSource(7, 4, [&decodes] {
-        ++decodes;
-        return spottedSheet();
+    later.loadSheet(SheetSource(7, 4, [&decoded](int top, int count) {
+        decoded.emplace_back(top, count);
+        PixelBuffer rows(7, count);
+        rows.copyFrom(spottedSheet(), 0, top, 0, 0, 7, count);
+        return rows;
     }));
     later.setNumberOfFrames(3);
     later.setNumberOfStrips(2);
     later.setTransColor(c.transColor);
     later.setBuildSprites(true);
     later.setTransColor(colors::navy);  // too late for the cells
-    EXPECT_EQ(decodes, 0);
+    EXPECT_TRUE(decoded.empty());
     EXPECT_EQ(later.Width(), atOnce.Width());
     EXPECT_EQ(later.Height(), atOnce.Height());
 
@@ -432,11 +436,13 @@ TEST_P(MBSpriteLaterSheet, DecodesAtTheFirstDrawAndDrawsTheSamePixels)
     atOnce.PlaceOn(back, expected, 4, 5);
     later.PlaceOn(back, window, 4, 5);
     later.MoveBy(0, 0);
-    EXPECT_EQ(decodes, 1);
+    // Only the rows of the drawn cell's strip, once.
+    EXPECT_EQ(decoded, (std::vector<std::pair<int, int>>{{(c.strip - 1) * 2, 2}}));
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(window.pixel(x, y), expected.pixel(x, y)) << c.what << " at " << x << "," << y;
     EXPECT_EQ(later.SpritePicture().pixel(4, 2), colors::white);
+    EXPECT_EQ(decoded.back(), (std::pair<int, int>{0, 4})) << "the whole sheet for SpritePicture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, MBSpriteLaterSheet,
@@ -448,9 +454,9 @@ TEST(MBSprite, ASheetNeverDrawnIsNeverDecoded)
 {
     TMBSprite sprite;
     bool decoded = false;
-    sprite.loadSheet(SheetSource(6, 4, [&decoded] {
+    sprite.loadSheet(SheetSource(6, 4, [&decoded](int, int count) {
         decoded = true;
-        return codedSheet(6, 4);
+        return PixelBuffer(6, count);
     }));
     sprite.setNumberOfFrames(3);
     sprite.setNumberOfStrips(2);
