@@ -79,9 +79,16 @@ SheetSource laterSheet(const QString& name)
     const QSize size = QImageReader(file).size();
     if (!size.isValid())
         return PixelBuffer();
-    return SheetSource(size.width(), size.height(), [file, size](int top, int count) {
+    return SheetSource(size.width(), size.height(), [name, file, size](int top, int count) {
         if (top == 0 && count == size.height())
             return decodeFile(file);
+        // A strip of its own, when the picture comes cut into strips of this
+        // height (":/art/<name>_<n>.png", n from 1).
+        if (count > 0 && top % count == 0) {
+            const QString strip = QStringLiteral(":/art/%1_%2.png").arg(name).arg(top / count + 1);
+            if (QImageReader(strip).size() == QSize(size.width(), count))
+                return decodeFile(strip);
+        }
         QImageReader reader(file);
         reader.setClipRect(QRect(0, top, size.width(), count));
         PixelBuffer rows = bufferOf(reader.read());

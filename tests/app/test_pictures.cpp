@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace pm {
 namespace {
@@ -18,14 +19,14 @@ TEST(Pictures, ASheetDecodedByRowsGivesTheRowsOfTheWholeSheet)
     ASSERT_TRUE(later.decodeRows);
     EXPECT_EQ(later.width, 700);
     EXPECT_EQ(later.height, 2100);
-    for (const int strip : {1, 7, 12}) {
-        const int top = (strip - 1) * 175;
-        const PixelBuffer rows = later.decodeRows(top, 175);
+    // Three of the embedded strips, and rows that are no strip.
+    for (const auto& [top, count] : {std::pair{0, 175}, {1050, 175}, {1925, 175}, {100, 50}}) {
+        const PixelBuffer rows = later.decodeRows(top, count);
         ASSERT_EQ(rows.width(), 700);
-        ASSERT_EQ(rows.height(), 175);
-        for (int y = 0; y < 175; ++y)
+        ASSERT_EQ(rows.height(), count);
+        for (int y = 0; y < count; ++y)
             ASSERT_EQ(std::memcmp(rows.row(y), whole.row(top + y), 700 * sizeof(Pixel)), 0)
-                << "strip " << strip << " row " << y;
+                << "rows from " << top << ", row " << y;
     }
 }
 

@@ -10,6 +10,9 @@
 //                         for figures whose background is a transparent colour
 //   --figure-replace A=B  in drawn pixels (after --threshold), colour A becomes B
 //   --replace A=B         in the finished picture, colour A becomes B
+//   --bands N             also write the picture cut into N bands of equal
+//                         height, top to bottom, as OUT_1.png to OUT_N.png: a
+//                         sheet's strips, each decoded alone when first needed
 //
 // The replacements keep a sheet's transparent colour out of its figure even
 // where antialiasing happens to land on it. Runs without a display: the tool
@@ -118,7 +121,8 @@ int main(int argc, char **argv)
     const QCommandLineOption thresholdOption("threshold", "Alpha threshold for crisp edges.", "N");
     const QCommandLineOption figureReplaceOption("figure-replace", "Swap a colour in drawn pixels.", "A=B");
     const QCommandLineOption replaceOption("replace", "Swap a colour in the finished picture.", "A=B");
-    parser.addOptions({backgroundOption, thresholdOption, figureReplaceOption, replaceOption});
+    const QCommandLineOption bandsOption("bands", "Also write N horizontal bands.", "N");
+    parser.addOptions({backgroundOption, thresholdOption, figureReplaceOption, replaceOption, bandsOption});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -195,5 +199,18 @@ int main(int argc, char **argv)
         result = result.convertToFormat(QImage::Format_RGB32);
     if (!result.save(args[1], format))
         return fail("cannot write " + args[1]);
+    if (parser.isSet(bandsOption)) {
+        bool ok = false;
+        const int bands = parser.value(bandsOption).toInt(&ok);
+        if (!ok || bands < 1 || result.height() % bands != 0)
+            return fail("the bands must divide the height");
+        const int bandHeight = result.height() / bands;
+        const QString stem = args[1].left(args[1].size() - suffix.size() - 1);
+        for (int i = 0; i < bands; ++i) {
+            const QString band = QStringLiteral("%1_%2.png").arg(stem).arg(i + 1);
+            if (!result.copy(0, i * bandHeight, result.width(), bandHeight).save(band, "PNG"))
+                return fail("cannot write " + band);
+        }
+    }
     return 0;
 }
