@@ -136,15 +136,6 @@ std::shared_ptr<IniDocument> load(const std::string& path, Signature* signatureO
     return document;
 }
 
-std::string sanitized(std::string_view value)
-{
-    std::string out(value);
-    for (char& c : out)
-        if (c == '\n' || c == '\r' || c == '\0')
-            c = ' ';
-    return out;
-}
-
 [[noreturn]] void refuse(const std::string& path, int error)
 {
     throw SettingsError("Cannot write " + path + ": " + std::strerror(error));
@@ -311,6 +302,9 @@ void IniFile::write(std::initializer_list<Change> changes)
 void IniFile::writeChanges(const Change* first, std::size_t count)
 {
     const std::string path = path_.string();
+    for (std::size_t i = 0; i < count; ++i)
+        if (const char* why = IniDocument::unstorableName(first[i].section, first[i].key))
+            throw SettingsError("Cannot write " + path + ": " + why);
     LockFile lock(path);
     std::lock_guard guard(cacheMutex);
     Signature sig;
@@ -320,7 +314,7 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
         refuse(path, EACCES);
     try {
         for (std::size_t i = 0; i < count; ++i)
-            document->set(first[i].section, first[i].key, sanitized(first[i].value));
+            document->set(first[i].section, first[i].key, first[i].value);
         replaceFile(path, document->text(), sig.exists ? mode : 0644);
     } catch (...) {
         cache().erase(path);  // the cached copy holds changes that never landed
