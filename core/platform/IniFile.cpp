@@ -102,15 +102,15 @@ std::string readWholeFile(int fd)
 
 // The current parsed copy of the file; call with cacheMutex held.
 std::shared_ptr<IniDocument> load(const std::string& path, Signature* signatureOut = nullptr,
-                               mode_t* modeOut = nullptr)
+                                  struct stat* statusOut = nullptr)
 {
     const timespec statAt = realNow();
     struct stat st{};
     Signature sig;
     if (::stat(path.c_str(), &st) == 0) {
         sig = signatureOf(st);
-        if (modeOut)
-            *modeOut = st.st_mode;
+        if (statusOut)
+            *statusOut = st;
     }
     if (signatureOut)
         *signatureOut = sig;
@@ -136,9 +136,37 @@ std::shared_ptr<IniDocument> load(const std::string& path, Signature* signatureO
     return document;
 }
 
+[[noreturn]] void refuse(const std::string& path, const std::string& why)
+{
+    throw SettingsError("Cannot write " + path + ": " + why);
+}
+
 [[noreturn]] void refuse(const std::string& path, int error)
 {
-    throw SettingsError("Cannot write " + path + ": " + std::strerror(error));
+    refuse(path, std::string(std::strerror(error)));
+}
+
+// The file a write replaces: the path itself, or, when it is a symbolic link
+// (dotfiles kept in a repository and linked into the settings folder), the
+// file at the end of its chain of links, each relative link taken from its
+// own folder. Replacing the link itself would cut the settings off from the
+// real file for good. The file need not exist yet.
+std::string realFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path file(path);
+    for (int hops = 0;; ++hops) {
+        struct stat st{};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file.string();
+        if (hops == 40)
+            refuse(path, ELOOP);
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error)
+            refuse(path, error.value());
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
 }
 
 class LockFile {
@@ -305,17 +333,23 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         if (const char* why = IniDocument::unstorableName(first[i].section, first[i].key))
             throw SettingsError("Cannot write " + path + ": " + why);
-    LockFile lock(path);
+    // The lock sits beside the real file, so writers reaching it through
+    // different links still take turns.
+    const std::string real = realFile(path);
+    LockFile lock(real);
     std::lock_guard guard(cacheMutex);
     Signature sig;
-    mode_t mode = 0644;
-    auto document = load(path, &sig, &mode);
-    if (sig.exists && (mode & 0222) == 0)
+    struct stat status{};
+    auto document = load(path, &sig, &status);
+    if (sig.exists && status.st_nlink > 1)
+        refuse(path, "the file has " + std::to_string(status.st_nlink)
+                   + " hard links, and replacing it would split them");
+    if (sig.exists && (status.st_mode & 0222) == 0)
         refuse(path, EACCES);
     try {
         for (std::size_t i = 0; i < count; ++i)
             document->set(first[i].section, first[i].key, first[i].value);
-        replaceFile(path, document->text(), sig.exists ? mode : 0644);
+        replaceFile(real, document->text(), sig.exists ? status.st_mode : 0644);
     } catch (...) {
         cache().erase(path);  // the cached copy holds changes that never landed
         throw;

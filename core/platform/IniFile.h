@@ -28,6 +28,10 @@
 //     name the file cannot hold (a key with '=' or a line break, or starting
 //     with '[' or ';', an empty key, a section with ']' or a line break) is
 //     refused; names are written without blanks around them.
+//   * A settings file that is a symbolic link is written through it: the
+//     file at the end of the chain of links is replaced in its own folder and
+//     the links stay. A file with more than one hard link is refused, since
+//     replacing it would leave its other names holding the old text.
 //   * Whatever is read from the cached copy after a write is exactly what a
 //     fresh start reading the file would read.
 //

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -419,15 +420,86 @@ TEST(IniFile, WriteReplacesTheFileWholeAndKeepsItsMode)
     const std::string before = "[a]\nx=1\n";
     dir.write("pimbo.INI", before);
     fs::permissions(dir / "pimbo.INI", fs::perms(0640));
-    fs::create_hard_link(dir / "pimbo.INI", dir / "old.ini");
+    const int reader = ::open((dir / "pimbo.INI").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
 
     IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 2);
 
     // The old file was never opened for writing: a reader holding it sees it whole.
-    EXPECT_EQ(dir.read("old.ini"), before);
+    std::string held(64, '\0');
+    held.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::pread(reader, held.data(), held.size(), 0))));
+    ::close(reader);
+    EXPECT_EQ(held, before);
     EXPECT_EQ(dir.read("pimbo.INI"), "[a]\nx=2\n");
     EXPECT_EQ(fs::status(dir / "pimbo.INI").permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"old.ini", "pimbo.INI"}));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"pimbo.INI"});
+}
+
+// Dotfiles kept in a repository and linked into the settings folder: a write
+// goes through the chain of links (relative ones counted from their own
+// folder) into the real file, which is replaced in its own folder; the links
+// stay links.
+TEST(IniFile, WritesThroughLinksIntoTheRealFile)
+{
+    TempDir dir;
+    fs::create_directories(dir / "dotfiles" / "pocketmin");
+    fs::create_directories(dir / "config");
+    dir.write("dotfiles/pocketmin/pimbo.INI", "[a]\nx=1\n");
+    fs::create_symlink("pocketmin/pimbo.INI", dir / "dotfiles" / "current.ini");
+    fs::create_symlink(dir / "dotfiles" / "current.ini", dir / "config" / "pimbo.INI");
+    IniFile ini(dir / "config" / "pimbo.INI");
+
+    ini.WriteInteger("a", "x", 2);
+    ini.WriteInteger("a", "y", 3);
+
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "pimbo.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dotfiles" / "current.ini"));
+    EXPECT_EQ(dir.read("dotfiles/pocketmin/pimbo.INI"), "[a]\nx=2\ny=3\n");
+    IniFile::clearCache();
+    EXPECT_EQ(ini.ReadInteger("a", "y", -1), 3);
+    EXPECT_EQ(filesIn(dir / "config"), std::vector<std::string>{"pimbo.INI"});
+    EXPECT_EQ(filesIn(dir / "dotfiles" / "pocketmin"), std::vector<std::string>{"pimbo.INI"});
+}
+
+TEST(IniFile, LinkToAMissingFileCreatesTheFileItNames)
+{
+    TempDir dir;
+    fs::create_directories(dir / "dotfiles");
+    fs::create_symlink("dotfiles/pimbo.INI", dir / "pimbo.INI");
+    IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "pimbo.INI"));
+    EXPECT_EQ(dir.read("dotfiles/pimbo.INI"), "[a]\nx=1\n");
+}
+
+TEST(IniFile, LinkLoopIsRefused)
+{
+    TempDir dir;
+    fs::create_symlink("two.ini", dir / "pimbo.INI");
+    fs::create_symlink("pimbo.INI", dir / "two.ini");
+    EXPECT_THROW(IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 1), SettingsError);
+    EXPECT_TRUE(fs::is_symlink(dir / "pimbo.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir / "two.ini"));
+}
+
+// Replacing a file that has other names would leave them with the old text.
+TEST(IniFile, HardLinkedFileIsRefusedAndLeftAlone)
+{
+    TempDir dir;
+    const std::string before = "[a]\nx=1\n";
+    dir.write("pimbo.INI", before);
+    fs::create_hard_link(dir / "pimbo.INI", dir / "backup.ini");
+    fs::create_hard_link(dir / "pimbo.INI", dir / "another.ini");
+    IniFile ini(dir / "pimbo.INI");
+    try {
+        ini.WriteInteger("a", "x", 2);
+        ADD_FAILURE() << "the write went ahead";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find("3 hard links"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(dir.read("pimbo.INI"), before);
+    EXPECT_EQ(fs::hard_link_count(dir / "pimbo.INI"), 3u);
+    EXPECT_EQ(ini.ReadInteger("a", "x", -1), 1);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"another.ini", "backup.ini", "pimbo.INI"}));
 }
 
 TEST(IniFile, SeveralChangesLandInOneReplacement)
