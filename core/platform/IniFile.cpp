@@ -205,32 +205,68 @@ void writeAllBytes(int fd, const std::string& text, const std::string& path)
     }
 }
 
+// A save in progress is a temporary file ".<name>.saving-XXXXXX" beside the
+// file it replaces: a name no editor or backup tool uses, so what a killed
+// writer leaves can be told apart from anyone else's files.
+std::string savingPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".saving-";
+}
+
+// A renamed file survives a power cut only once its folder is synced too.
+void syncFolder(const std::filesystem::path& folder, const std::string& path)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(path, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL)  // EINVAL: a file system that syncs no folders
+        refuse(path, error);
+}
+
 // Writes text to a temporary file beside path and renames it over path.
 void replaceFile(const std::string& path, const std::string& text, mode_t mode)
 {
     const std::filesystem::path target(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    std::string temp = (target.parent_path() / (savingPrefix(target) + "XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         refuse(path, errno);
     try {
         writeAllBytes(fd, text, path);
         if (::fchmod(fd, mode & 07777) != 0 || ::fsync(fd) != 0)
             refuse(path, errno);
-        if (::close(fd) != 0) {
-            const int error = errno;
-            ::unlink(temp.c_str());
-            refuse(path, error);
-        }
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         refuse(path, error);
+    }
+    syncFolder(target.parent_path(), path);
+}
+
+// Removes the temporary files of saves that never finished: a writer killed
+// between creating its copy and renaming it. Call with the lock held, so that
+// no writer of ours is in the middle of a save.
+void removeUnfinishedSaves(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = savingPrefix(target);
+    const std::size_t nameSize = prefix.size() + 6;  // mkstemp's six letters
+    std::error_code error;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == nameSize && name.compare(0, prefix.size(), prefix) == 0
+            && it->is_regular_file(error) && !it->is_symlink(error))
+            fs::remove(it->path(), error);
     }
 }
 
@@ -354,6 +390,7 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
         cache().erase(path);  // the cached copy holds changes that never landed
         throw;
     }
+    removeUnfinishedSaves(real);
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) {
         CacheEntry& entry = cache()[path];

@@ -502,6 +502,42 @@ TEST(IniFile, HardLinkedFileIsRefusedAndLeftAlone)
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"another.ini", "backup.ini", "pimbo.INI"}));
 }
 
+// A writer killed in the middle of its save (here by the file size limit,
+// whose signal ends it) leaves its temporary file behind; the next save
+// removes it, and only files of that naming.
+TEST(IniFile, NextSaveRemovesTheTemporaryFileOfAKilledWriter)
+{
+    TempDir dir;
+    std::string before = "[a]\nx=1\n[filler]\n";
+    for (int i = 0; i < 200; ++i)
+        before += "line" + std::to_string(i) + "=words to make the save take more than one block\n";
+    dir.write("pimbo.INI", before);
+    dir.write(".pimbo.INI.swp", "an editor's");
+    dir.write(".pimbo.INI.backup", "a backup");
+    const fs::path path = dir / "pimbo.INI";
+    for (int kill = 0; kill < 3; ++kill) {
+        EXPECT_EQ(inChild([&] {
+                      std::signal(SIGXFSZ, SIG_DFL);
+                      rlimit none{};
+                      ::setrlimit(RLIMIT_CORE, &none);
+                      rlimit limit{};
+                      ::getrlimit(RLIMIT_FSIZE, &limit);
+                      limit.rlim_cur = before.size() / 2;
+                      ::setrlimit(RLIMIT_FSIZE, &limit);
+                      IniFile(path).WriteInteger("a", "x", 2);
+                      return 0;
+                  }),
+                  -1);
+    }
+    ASSERT_EQ(filesIn(dir.path()).size(), 6u) << "three killed writers left three files";
+    EXPECT_EQ(dir.read("pimbo.INI"), before);
+
+    IniFile(path).WriteInteger("a", "x", 3);
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::vector<std::string>{".pimbo.INI.backup", ".pimbo.INI.swp", "pimbo.INI"}));
+    EXPECT_EQ(IniFile(path).ReadInteger("a", "x", -1), 3);
+}
+
 TEST(IniFile, SeveralChangesLandInOneReplacement)
 {
     TempDir dir;
