@@ -35,15 +35,15 @@ const char* IniDocument::unstorableName(std::string_view section, std::string_vi
 {
     section = trim(section);
     key = trim(key);
-    const std::string_view breaks("\r\n\0", 3);
+    const std::string_view breaks = "\r\n";
     if (section.find_first_of(breaks) != std::string_view::npos)
-        return "a section name cannot hold a line break or NUL";
+        return "a section name cannot hold a line break";
     if (section.find(']') != std::string_view::npos)
         return "a section name cannot hold ']'";
     if (key.empty())
         return "a key needs a name";
     if (key.find_first_of(breaks) != std::string_view::npos)
-        return "a key name cannot hold a line break or NUL";
+        return "a key name cannot hold a line break";
     if (key.find('=') != std::string_view::npos)
         return "a key name cannot hold '='";
     if (key.front() == '[' || key.front() == ';')
