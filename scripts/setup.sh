@@ -9,6 +9,7 @@ packages=(
   libsdl2-mixer-dev timgm6mb-soundfont
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
