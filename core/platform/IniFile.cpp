@@ -248,6 +248,8 @@ void replaceFile(const std::string& path, const std::string& text, mode_t mode)
         ::unlink(temp.c_str());
         refuse(path, error);
     }
+    // Should this fail, the new file is in place whole; only whether it
+    // would outlive a power cut is in doubt, and the caller hears of it.
     syncFolder(target.parent_path(), path);
 }
 

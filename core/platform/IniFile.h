@@ -21,11 +21,11 @@
 //     lines added end with the file's own first kind of line break (CRLF
 //     where that kind would join a neighbouring line break into one). The new
 //     file replaces the old one atomically (temporary file, sync, rename,
-//     sync of the folder) under an advisory lock ("<file>.lock"), so a crash,
-//     a power cut or a full disk never leaves half a file and two programs
-//     writing at once never lose each other's changes. The temporary files
-//     of writers killed mid-save (".<file>.saving-XXXXXX") are removed by the
-//     next write that succeeds.
+//     sync of the folder) under an advisory lock ("<file>.lock" beside the
+//     real file), so a crash, a power cut or a full disk never leaves half a
+//     file and two programs writing at once never lose each other's changes.
+//     The temporary files of writers killed mid-save
+//     (".<file>.saving-XXXXXX") are removed by the next write that succeeds.
 //   * A value holding a line break or NUL is written with those characters
 //     turned into blanks, so a value can never start a new key or section. A
 //     name the file cannot hold (a key with '=' or a line break, or starting

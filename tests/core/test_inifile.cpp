@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
