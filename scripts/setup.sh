@@ -14,9 +14,10 @@ packages=(
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
 fi
-# The tests also package the build and validate its desktop entry and metadata.
+# The tests also package the build, validate its desktop entry and metadata,
+# and fuzz the settings file with clang's libFuzzer.
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(file dpkg-dev desktop-file-utils appstream)
+  packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
 fi
 
 missing=()

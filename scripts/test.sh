@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pocketmin with its tests and runs them all:
 # the core and widget tests, then the core tests again under the address and
-# undefined-behaviour sanitizers. Needs no display and no sound card.
+# undefined-behaviour sanitizers, then each fuzz target of the settings file
+# for a minute. Needs no display and no sound card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -16,3 +17,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPOCKETMIN_SANITIZE=ON \
   -DPOCKETMIN_BUILD_APP=OFF -DPOCKETMIN_BUILD_BENCH=OFF -DPOCKETMIN_BUILD_TESTS=ON
 cmake --build build-sanitize -j "$jobs" --target pocketmin_core_tests
 (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+
+# A minute per fuzz target; scripts/fuzz.sh alone runs them for hours.
+scripts/fuzz.sh 60

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/IniDocument.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,37 +16,6 @@
 
 namespace pm {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Offsets into the file's text of one key line.
-struct KeyEntry {
-    std::size_t valueStart, valueEnd;  // the trimmed value
-    std::size_t contentEnd;            // end of the line before its line break
-};
-
-struct Section {
-    std::size_t insertAt;  // where a new key line of this section goes
-    std::unordered_map<std::string, KeyEntry> keys;
-};
 
 struct Signature {
     bool exists = false;
@@ -72,161 +43,9 @@ Signature signatureOf(const struct stat& st)
     return s;
 }
 
-class Document {
-public:
-    explicit Document(std::string text) : text_(std::move(text)) { parse(); }
-
-    const KeyEntry* find(std::string_view section, std::string_view key) const
-    {
-        const auto s = sections_.find(lower(section));
-        if (s == sections_.end())
-            return nullptr;
-        const auto k = s->second.keys.find(lower(key));
-        return k == s->second.keys.end() ? nullptr : &k->second;
-    }
-
-    std::string_view value(const KeyEntry& e) const
-    {
-        return std::string_view(text_).substr(e.valueStart, e.valueEnd - e.valueStart);
-    }
-
-    void set(std::string_view section, std::string_view key, std::string_view value)
-    {
-        const std::string sectionName = lower(section);
-        auto s = sections_.find(sectionName);
-        if (s == sections_.end()) {
-            appendSection(section, key, value);
-            return;
-        }
-        const std::string keyName = lower(key);
-        auto k = s->second.keys.find(keyName);
-        if (k != s->second.keys.end()) {
-            KeyEntry& e = k->second;
-            const std::size_t oldEnd = e.contentEnd;
-            text_.replace(e.valueStart, oldEnd - e.valueStart, value);
-            const auto delta = static_cast<std::ptrdiff_t>(e.valueStart + value.size())
-                - static_cast<std::ptrdiff_t>(oldEnd);
-            shiftFrom(oldEnd, delta);
-            e.valueEnd = e.contentEnd = e.valueStart + value.size();
-            return;
-        }
-        std::size_t at = s->second.insertAt;
-        std::string line;
-        if (at > 0 && text_[at - 1] != '\n')
-            line = eol_;  // the section's last line had no line break
-        const std::size_t lineStart = at + line.size();
-        line.append(key).append("=").append(value).append(eol_);
-        text_.insert(at, line);
-        shiftFrom(at, static_cast<std::ptrdiff_t>(line.size()));
-        const std::size_t valueStart = lineStart + key.size() + 1;
-        s->second.keys.emplace(keyName, KeyEntry{valueStart, valueStart + value.size(),
-                                                 valueStart + value.size()});
-        s->second.insertAt = at + line.size();
-    }
-
-    const std::string& text() const { return text_; }
-
-private:
-    void parse()
-    {
-        std::size_t pos = 0;
-        if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            pos = 3;
-        const std::size_t firstBreak = text_.find('\n');
-        if (firstBreak != std::string::npos && firstBreak > 0 && text_[firstBreak - 1] == '\r')
-            eol_ = "\r\n";
-        Section* current = nullptr;
-        const std::string_view all(text_);
-        while (pos < text_.size()) {
-            const std::size_t nl = text_.find('\n', pos);
-            const std::size_t next = nl == std::string::npos ? text_.size() : nl + 1;
-            std::size_t contentEnd = nl == std::string::npos ? text_.size() : nl;
-            if (contentEnd > pos && text_[contentEnd - 1] == '\r')
-                --contentEnd;
-            const std::string_view line = all.substr(pos, contentEnd - pos);
-            const std::string_view t = trim(line);
-            if (!t.empty() && t.front() == '[') {
-                std::string_view name = t.substr(1);
-                name = name.substr(0, std::min(name.find(']'), name.size()));
-                auto [it, fresh] = sections_.try_emplace(lower(trim(name)), Section{next, {}});
-                current = fresh ? &it->second : nullptr;  // a repeated section stays unseen
-            } else if (current && !t.empty() && t.front() != ';') {
-                const std::size_t eq = line.find('=');
-                if (eq != std::string_view::npos) {
-                    const std::string_view key = trim(line.substr(0, eq));
-                    std::size_t vs = pos + eq + 1;
-                    while (vs < contentEnd && isBlank(text_[vs]))
-                        ++vs;
-                    std::size_t ve = contentEnd;
-                    while (ve > vs && isBlank(text_[ve - 1]))
-                        --ve;
-                    if (!key.empty())
-                        current->keys.try_emplace(lower(key), KeyEntry{vs, ve, contentEnd});
-                    current->insertAt = next;
-                }
-            }
-            pos = next;
-        }
-    }
-
-    void appendSection(std::string_view section, std::string_view key, std::string_view value)
-    {
-        std::string block;
-        if (!text_.empty() && text_.back() != '\n') {
-            // The last line gets its line break: a section that ended there
-            // now takes new keys after it.
-            for (auto& [name, s] : sections_)
-                if (s.insertAt == text_.size())
-                    s.insertAt += eol_.size();
-            block += eol_;
-        }
-        if (!text_.empty())
-            block += eol_;  // a blank line before the new section
-        block.append("[").append(section).append("]").append(eol_);
-        const std::size_t valueStart = text_.size() + block.size() + key.size() + 1;
-        block.append(key).append("=").append(value).append(eol_);
-        text_ += block;
-        Section s{text_.size(), {}};
-        s.keys.emplace(lower(key), KeyEntry{valueStart, valueStart + value.size(),
-                                            valueStart + value.size()});
-        sections_.try_emplace(lower(section), std::move(s));
-    }
-
-    // Text changed at `from` by delta characters: moves the remembered
-    // offsets behind it. A section's insertion point is the start of a line and
-    // moves when it sits at `from` itself; a key's offsets at `from` end a line
-    // (or an empty value) that lies before the change and stay.
-    void shiftFrom(std::size_t from, std::ptrdiff_t delta)
-    {
-        if (delta == 0)
-            return;
-        auto move = [&](std::size_t& offset, bool atFrom) {
-            if (offset > from || (atFrom && offset == from))
-                offset = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + delta);
-        };
-        for (auto& [name, section] : sections_) {
-            // Every key line of a section ends at or before its insertAt, so a
-            // section that ends before the change keeps its keys where they are.
-            const bool keysStay = section.insertAt <= from;
-            move(section.insertAt, true);
-            if (keysStay)
-                continue;
-            for (auto& [k, e] : section.keys) {
-                move(e.valueStart, false);
-                move(e.valueEnd, false);
-                move(e.contentEnd, false);
-            }
-        }
-    }
-
-    std::string text_;
-    std::string eol_ = "\n";
-    std::unordered_map<std::string, Section> sections_;
-};
-
 struct CacheEntry {
     Signature signature;
-    std::shared_ptr<Document> document;
+    std::shared_ptr<IniDocument> document;
     // The file's status changed too recently for its time stamps to tell a
     // later write apart (they tick in steps of milliseconds on some file
     // systems, seconds on others): the bytes on disk must be compared.
@@ -282,16 +101,16 @@ std::string readWholeFile(int fd)
 }
 
 // The current parsed copy of the file; call with cacheMutex held.
-std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut = nullptr,
-                               mode_t* modeOut = nullptr)
+std::shared_ptr<IniDocument> load(const std::string& path, Signature* signatureOut = nullptr,
+                                  struct stat* statusOut = nullptr)
 {
     const timespec statAt = realNow();
     struct stat st{};
     Signature sig;
     if (::stat(path.c_str(), &st) == 0) {
         sig = signatureOf(st);
-        if (modeOut)
-            *modeOut = st.st_mode;
+        if (statusOut)
+            *statusOut = st;
     }
     if (signatureOut)
         *signatureOut = sig;
@@ -312,23 +131,42 @@ std::shared_ptr<Document> load(const std::string& path, Signature* signatureOut 
         it->second.racy = isRacy(sig, statAt);
         return it->second.document;
     }
-    auto document = std::make_shared<Document>(std::move(text));
+    auto document = std::make_shared<IniDocument>(std::move(text));
     entries[path] = CacheEntry{sig, document, isRacy(sig, statAt)};
     return document;
 }
 
-std::string sanitized(std::string_view value)
+[[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
-    std::string out(value);
-    for (char& c : out)
-        if (c == '\n' || c == '\r' || c == '\0')
-            c = ' ';
-    return out;
+    throw SettingsError("Cannot write " + path + ": " + why);
 }
 
 [[noreturn]] void refuse(const std::string& path, int error)
 {
-    throw SettingsError("Cannot write " + path + ": " + std::strerror(error));
+    refuse(path, std::string(std::strerror(error)));
+}
+
+// The file a write replaces: the path itself, or, when it is a symbolic link
+// (dotfiles kept in a repository and linked into the settings folder), the
+// file at the end of its chain of links, each relative link taken from its
+// own folder. Replacing the link itself would cut the settings off from the
+// real file for good. The file need not exist yet.
+std::string realFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path file(path);
+    for (int hops = 0;; ++hops) {
+        struct stat st{};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file.string();
+        if (hops == 40)
+            refuse(path, ELOOP);
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error)
+            refuse(path, error.value());
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
 }
 
 class LockFile {
@@ -367,32 +205,70 @@ void writeAllBytes(int fd, const std::string& text, const std::string& path)
     }
 }
 
+// A save in progress is a temporary file ".<name>.saving-XXXXXX" beside the
+// file it replaces: a name no editor or backup tool uses, so what a killed
+// writer leaves can be told apart from anyone else's files.
+std::string savingPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".saving-";
+}
+
+// A renamed file survives a power cut only once its folder is synced too.
+void syncFolder(const std::filesystem::path& folder, const std::string& path)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(path, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL)  // EINVAL: a file system that syncs no folders
+        refuse(path, error);
+}
+
 // Writes text to a temporary file beside path and renames it over path.
 void replaceFile(const std::string& path, const std::string& text, mode_t mode)
 {
     const std::filesystem::path target(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    std::string temp = (target.parent_path() / (savingPrefix(target) + "XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         refuse(path, errno);
     try {
         writeAllBytes(fd, text, path);
         if (::fchmod(fd, mode & 07777) != 0 || ::fsync(fd) != 0)
             refuse(path, errno);
-        if (::close(fd) != 0) {
-            const int error = errno;
-            ::unlink(temp.c_str());
-            refuse(path, error);
-        }
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         refuse(path, error);
+    }
+    // Should this fail, the new file is in place whole; only whether it
+    // would outlive a power cut is in doubt, and the caller hears of it.
+    syncFolder(target.parent_path(), path);
+}
+
+// Removes the temporary files of saves that never finished: a writer killed
+// between creating its copy and renaming it. Call with the lock held, so that
+// no writer of ours is in the middle of a save.
+void removeUnfinishedSaves(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = savingPrefix(target);
+    const std::size_t nameSize = prefix.size() + 6;  // mkstemp's six letters
+    std::error_code error;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == nameSize && name.compare(0, prefix.size(), prefix) == 0
+            && it->is_regular_file(error) && !it->is_symlink(error))
+            fs::remove(it->path(), error);
     }
 }
 
@@ -404,15 +280,15 @@ std::optional<std::string> IniFile::find(std::string_view section, std::string_v
 {
     std::lock_guard guard(cacheMutex);
     const auto document = load(path_.string());
-    const KeyEntry* e = document->find(section, key);
-    if (!e)
+    const auto value = document->find(section, key);
+    if (!value)
         return std::nullopt;
-    return std::string(document->value(*e));
+    return std::string(*value);
 }
 
 std::optional<int32_t> IniFile::parseInteger(std::string_view text)
 {
-    text = trim(text);
+    text = IniDocument::trim(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         uint32_t v = 0;
         for (char c : text.substr(2)) {
@@ -492,21 +368,31 @@ void IniFile::write(std::initializer_list<Change> changes)
 void IniFile::writeChanges(const Change* first, std::size_t count)
 {
     const std::string path = path_.string();
-    LockFile lock(path);
+    for (std::size_t i = 0; i < count; ++i)
+        if (const char* why = IniDocument::unstorableName(first[i].section, first[i].key))
+            throw SettingsError("Cannot write " + path + ": " + why);
+    // The lock sits beside the real file, so writers reaching it through
+    // different links still take turns.
+    const std::string real = realFile(path);
+    LockFile lock(real);
     std::lock_guard guard(cacheMutex);
     Signature sig;
-    mode_t mode = 0644;
-    auto document = load(path, &sig, &mode);
-    if (sig.exists && (mode & 0222) == 0)
+    struct stat status{};
+    auto document = load(path, &sig, &status);
+    if (sig.exists && status.st_nlink > 1)
+        refuse(path, "the file has " + std::to_string(status.st_nlink)
+                   + " hard links, and replacing it would split them");
+    if (sig.exists && (status.st_mode & 0222) == 0)
         refuse(path, EACCES);
     try {
         for (std::size_t i = 0; i < count; ++i)
-            document->set(first[i].section, first[i].key, sanitized(first[i].value));
-        replaceFile(path, document->text(), sig.exists ? mode : 0644);
+            document->set(first[i].section, first[i].key, first[i].value);
+        replaceFile(real, document->text(), sig.exists ? status.st_mode : 0644);
     } catch (...) {
         cache().erase(path);  // the cached copy holds changes that never landed
         throw;
     }
+    removeUnfinishedSaves(real);
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) {
         CacheEntry& entry = cache()[path];

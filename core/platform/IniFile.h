@@ -2,21 +2,41 @@
 // the old profile rules, which the pet, the launcher and the statements
 // database all rely on.
 //
-//   * Section and key names are compared without regard to case; the first of
-//     duplicate sections or keys wins. Lines starting with ';' are comments.
+//   * A line ends at CR, LF or CRLF, each on its own, in any mix. A byte-order
+//     mark at the start is skipped.
+//   * Section and key names are compared without regard to case or to blanks
+//     around them ("[ pimbo1 ]", " health ="); the first of duplicate
+//     sections or keys wins. Lines starting with ';' are comments.
 //   * A text value is the raw rest of the line after the first '=' (commas,
-//     quotes and further '=' included), with surrounding blanks trimmed.
+//     quotes and further '=' included), with surrounding blanks trimmed and
+//     then one pair of matching double or single quotes around it dropped
+//     (health="64" reads 64; a lone or unbalanced quote stays).
 //   * An integer is decimal, or hexadecimal when it begins with "0x"; a text
 //     that is no number, or a missing key, reads as the default. A boolean is
 //     an integer, 0 false and anything else true, written as "1" or "0".
 //   * A write changes only its keys: every other section, key, comment, blank
-//     line and line ending stays as it was. A missing key is added after the
-//     last key of its section, a missing section at the end of the file. The new file
-//     replaces the old one atomically (temporary file, sync, rename) under an
-//     advisory lock, so a crash or a full disk never leaves half a file and two
-//     programs writing at once never lose each other's changes.
+//     line and line break stays as it was, so no other key's value changes
+//     whatever line breaks the file mixes. A missing key is added after the
+//     last key of its section, a missing section at the end of the file; the
+//     lines added end with the file's own first kind of line break (CRLF
+//     where that kind would join a neighbouring line break into one). The new
+//     file replaces the old one atomically (temporary file, sync, rename,
+//     sync of the folder) under an advisory lock ("<file>.lock" beside the
+//     real file), so a crash, a power cut or a full disk never leaves half a
+//     file and two programs writing at once never lose each other's changes.
+//     The temporary files of writers killed mid-save
+//     (".<file>.saving-XXXXXX") are removed by the next write that succeeds.
 //   * A value holding a line break or NUL is written with those characters
-//     turned into blanks, so a value can never start a new key or section.
+//     turned into blanks, so a value can never start a new key or section. A
+//     name the file cannot hold (a key with '=' or a line break, or starting
+//     with '[' or ';', an empty key, a section with ']' or a line break) is
+//     refused; names are written without blanks around them.
+//   * A settings file that is a symbolic link is written through it: the
+//     file at the end of the chain of links is replaced in its own folder and
+//     the links stay. A file with more than one hard link is refused, since
+//     replacing it would leave its other names holding the old text.
+//   * Whatever is read from the cached copy after a write is exactly what a
+//     fresh start reading the file would read.
 //
 // Parsed files are cached per path and re-read when the file on disk changes
 // (another process's write), so opening the file for every operation, as the
@@ -35,7 +55,8 @@
 
 namespace pm {
 
-// A write the system refused: read-only file, missing folder, full disk...
+// A write the system refused (read-only file, missing folder, full disk...)
+// or a name the file cannot hold.
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,6 +1,7 @@
 // The settings file: the profile-file reading rules, writes that touch one key
 // and nothing else, the atomic replacement, refused writes, other processes
 // writing the same file, and files no editor should ever have produced.
+#include "platform/IniDocument.h"
 #include "platform/IniFile.h"
 
 #include "support/Fakes.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +121,28 @@ const ReadCase readCases[] = {
     {"text keeps inner blanks", "[p]\ns=Pimbo  Ploxby\r\n", "p", "s", As::String, "?",
      "Pimbo  Ploxby"},
     {"missing text", "[p]\n", "p", "s", As::String, "fallback", "fallback"},
+    // Line breaks: CR, LF and CRLF each end a line.
+    {"CR line ends", "[p]\rk=9\rj=8\r", "p", "j", As::Integer, "-1", "8"},
+    {"CR then CRLF, first key", "[p]\ra=1\rb=2\r\n", "p", "a", As::String, "?", "1"},
+    {"CR then CRLF, second key", "[p]\ra=1\rb=2\r\n", "p", "b", As::String, "?", "2"},
+    {"CR CR LF is two line ends", "[p]\r\nk=1\r\r\nj=2\r\n", "p", "k", As::Integer, "-1", "1"},
+    {"LF CR is two line ends", "[p]\n\rk=1\n\r", "p", "k", As::Integer, "-1", "1"},
+    {"section header ended by CR", "[a]\rk=1\n[p]\rk=2", "p", "k", As::Integer, "-1", "2"},
+    // Blanks around names.
+    {"blanks around the section name", "[ \tpimbo1 ]\n health =5\n", "pimbo1", "health",
+     As::Integer, "-1", "5"},
+    {"names asked for with blanks", "[pimbo1]\nhealth=5\n", " pimbo1 ", " health\t",
+     As::Integer, "-1", "5"},
+    // One pair of matching quotes around a value is dropped.
+    {"double-quoted integer", "[p]\nhealth=\"64\"\n", "p", "health", As::Integer, "-1", "64"},
+    {"single-quoted integer", "[p]\nk='0x1F'\n", "p", "k", As::Integer, "-1", "31"},
+    {"quotes inside blanks", "[p]\ns=  \" padded \"  \n", "p", "s", As::String, "?",
+     " padded "},
+    {"only the outer pair", "[p]\ns=\"a\"b\"\n", "p", "s", As::String, "?", "a\"b"},
+    {"empty quotes", "[p]\ns=\"\"\n", "p", "s", As::String, "?", ""},
+    {"lone quote stays", "[p]\ns=\"\n", "p", "s", As::String, "?", "\""},
+    {"unbalanced quote stays", "[p]\ns=\"abc\n", "p", "s", As::String, "?", "\"abc"},
+    {"mixed quotes stay", "[p]\ns='abc\"\n", "p", "s", As::String, "?", "'abc\""},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
@@ -180,6 +204,23 @@ const WriteCase writeCases[] = {
     {"keeps a byte-order mark", "\xEF\xBB\xBF[a]\nx=1\n", "a", "x", "2", "\xEF\xBB\xBF[a]\nx=2\n"},
     {"turns line breaks and NUL into blanks", "[a]\nx=1\n", "a", "x",
      std::string("one\r\n[evil]\nk=v\0two", 19), "[a]\nx=one  [evil] k=v two\n"},
+    {"changes a value in a CR file", "[a]\rx=1\ry=2\r", "a", "x", "10", "[a]\rx=10\ry=2\r"},
+    {"adds a key with CR to a CR file", "[a]\rx=1\r\r[b]\ry=2\r", "a", "z", "3",
+     "[a]\rx=1\rz=3\r\r[b]\ry=2\r"},
+    {"adds a section with CR to a CR file", "[a]\rx=1\r", "b", "y", "2",
+     "[a]\rx=1\r\r[b]\ry=2\r"},
+    {"adds a key after a last line ended by a lone CR", "[a]\r\nx=1\r", "a", "z", "3",
+     "[a]\r\nx=1\rz=3\r\n"},
+    {"adds a section after a last line ended by a lone CR", "[a]\nx=1\r", "b", "y", "2",
+     "[a]\nx=1\r\r\n[b]\ny=2\n"},
+    {"a CR line end added before an empty LF line keeps it", "[a]\rx=1\n\n[b]\r", "a", "z", "3",
+     "[a]\rx=1\nz=3\r\n\n[b]\r"},
+    {"keeps the blanks of hand-edited names", "[ pimbo1 ]\r\n health = 5\r\n", "pimbo1",
+     "health", "6", "[ pimbo1 ]\r\n health = 6\r\n"},
+    {"writes names without their blanks", "", " pimbo1 ", "\thealth ", "6",
+     "[pimbo1]\nhealth=6\n"},
+    {"replaces a quoted value whole", "[p]\nhealth=\"64\"\n", "p", "health", "65",
+     "[p]\nhealth=65\n"},
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
@@ -261,6 +302,116 @@ TEST(IniFile, CachedCopyAgreesWithTheFileAfterEveryWrite)
     }
 }
 
+// Files whose lines end in every mix of CR, LF and CRLF (and blank lines made
+// of them): whatever a write adds or changes, every other key keeps its value,
+// and the edited text reads as a fresh parse of it does. All 9072 files, in
+// memory.
+TEST(IniDocument, WriteKeepsEveryOtherValueWhateverTheLineEnds)
+{
+    const std::string_view breaks[] = {"\n", "\r", "\r\n", "\r\r\n", "\n\r", "\r\r", ""};
+    const char* const lines[] = {"[a]", "x=1", "y=2", "[b]", "z=3"};
+    struct Step {
+        const char* section;
+        const char* key;
+    };
+    const Step steps[] = {{"a", "x"}, {"a", "w"}, {"b", "z"}, {"b", "v"}, {"c", "u"}};
+    const std::pair<const char*, const char*> others[] = {{"a", "x"}, {"a", "y"}, {"b", "z"}};
+    int failures = 0;
+    for (int combination = 0; combination < 6 * 6 * 6 * 6 * 7 && failures < 5; ++combination) {
+        std::string before;
+        int rest = combination;
+        for (const char* line : lines) {
+            // The last line may lack its line end; the others may not.
+            const int kinds = line == lines[4] ? 7 : 6;
+            before.append(line).append(breaks[rest % kinds]);
+            rest /= kinds;
+        }
+        for (const Step& step : steps) {
+            IniDocument edited(before);
+            edited.set(step.section, step.key, "9");
+            const IniDocument fresh(edited.text());
+            bool right = true;
+            for (const IniDocument* document : {static_cast<const IniDocument*>(&edited), &fresh}) {
+                for (const auto& [section, key] : others) {
+                    const char* expected = key == std::string(step.key) ? "9"
+                        : key[0] == 'x'                               ? "1"
+                        : key[0] == 'y'                               ? "2"
+                                                                      : "3";
+                    right = right && document->find(section, key) == expected;
+                }
+                right = right && document->find(step.section, step.key) == "9";
+            }
+            if (!right) {
+                ++failures;
+                ADD_FAILURE() << ::testing::PrintToString(before) << " writing " << step.key
+                              << " gave " << ::testing::PrintToString(edited.text());
+            }
+        }
+    }
+}
+
+// What a write leaves in the cache is read exactly as a fresh start would read
+// the file: blanks around values and names, quotes.
+TEST(IniFile, CachedCopyReadsWhatAFreshStartReads)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* written;
+        const char* read;  // by section "s", key "k"
+    };
+    const Case cases[] = {
+        {"s", "k", "   padded   ", "padded"},
+        {"s", "k", "\t\"64\" ", "64"},
+        {"s", "k", "'a b'", "a b"},
+        {"s", "k", "\"a\"b\"", "a\"b"},
+        {"s", "k", "\"", "\""},
+        {"s", "k", "\" \"", " "},
+        {" s ", " k ", "1", "1"},
+        {"S\t", "\tK", "2", "2"},
+    };
+    for (const char* start : {"", "[s]\nk=old\n", "[ S ]\r k =old"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(start)) + " writing "
+                         + ::testing::PrintToString(std::string(c.written)));
+            TempDir dir;
+            dir.write("pimbo.INI", start);
+            IniFile ini(dir / "pimbo.INI");
+            ini.WriteString(c.section, c.key, c.written);
+            EXPECT_EQ(ini.ReadString("s", "k", "<missing>"), c.read) << "cached";
+            IniFile::clearCache();
+            EXPECT_EQ(ini.ReadString("s", "k", "<missing>"), c.read) << "fresh";
+        }
+    }
+}
+
+// A name the file cannot hold would come back as another key, another section
+// or a comment: the write is refused and the file stays as it was.
+TEST(IniFile, NameTheFileCannotHoldIsRefused)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a", ""}, {"a", "  "}, {"a", "x=y"}, {"a", "[b]"}, {"a", ";x"}, {"a", "x\ny"},
+        {"a", "x\ry"}, {"a]b", "x"}, {"a\nb", "x"}, {"a\rb", "x"},
+    };
+    TempDir dir;
+    const std::string before = "[a]\nx=1\n";
+    dir.write("pimbo.INI", before);
+    IniFile ini(dir / "pimbo.INI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.section)) + " "
+                     + ::testing::PrintToString(std::string(c.key)));
+        // The good change beside the bad one is not written either.
+        EXPECT_THROW(ini.write({{"a", "x", "2"}, {c.section, c.key, "v"}}), SettingsError);
+        EXPECT_EQ(dir.read("pimbo.INI"), before);
+        EXPECT_EQ(ini.ReadInteger("a", "x", -1), 1);
+    }
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"pimbo.INI"});
+}
+
 // --- the replacement --------------------------------------------------------------------------
 
 TEST(IniFile, WriteReplacesTheFileWholeAndKeepsItsMode)
@@ -269,15 +420,122 @@ TEST(IniFile, WriteReplacesTheFileWholeAndKeepsItsMode)
     const std::string before = "[a]\nx=1\n";
     dir.write("pimbo.INI", before);
     fs::permissions(dir / "pimbo.INI", fs::perms(0640));
-    fs::create_hard_link(dir / "pimbo.INI", dir / "old.ini");
+    const int reader = ::open((dir / "pimbo.INI").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
 
     IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 2);
 
     // The old file was never opened for writing: a reader holding it sees it whole.
-    EXPECT_EQ(dir.read("old.ini"), before);
+    std::string held(64, '\0');
+    held.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::pread(reader, held.data(), held.size(), 0))));
+    ::close(reader);
+    EXPECT_EQ(held, before);
     EXPECT_EQ(dir.read("pimbo.INI"), "[a]\nx=2\n");
     EXPECT_EQ(fs::status(dir / "pimbo.INI").permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"old.ini", "pimbo.INI"}));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"pimbo.INI"});
+}
+
+// Dotfiles kept in a repository and linked into the settings folder: a write
+// goes through the chain of links (relative ones counted from their own
+// folder) into the real file, which is replaced in its own folder; the links
+// stay links.
+TEST(IniFile, WritesThroughLinksIntoTheRealFile)
+{
+    TempDir dir;
+    fs::create_directories(dir / "dotfiles" / "pocketmin");
+    fs::create_directories(dir / "config");
+    dir.write("dotfiles/pocketmin/pimbo.INI", "[a]\nx=1\n");
+    fs::create_symlink("pocketmin/pimbo.INI", dir / "dotfiles" / "current.ini");
+    fs::create_symlink(dir / "dotfiles" / "current.ini", dir / "config" / "pimbo.INI");
+    IniFile ini(dir / "config" / "pimbo.INI");
+
+    ini.WriteInteger("a", "x", 2);
+    ini.WriteInteger("a", "y", 3);
+
+    EXPECT_TRUE(fs::is_symlink(dir / "config" / "pimbo.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dotfiles" / "current.ini"));
+    EXPECT_EQ(dir.read("dotfiles/pocketmin/pimbo.INI"), "[a]\nx=2\ny=3\n");
+    IniFile::clearCache();
+    EXPECT_EQ(ini.ReadInteger("a", "y", -1), 3);
+    EXPECT_EQ(filesIn(dir / "config"), std::vector<std::string>{"pimbo.INI"});
+    EXPECT_EQ(filesIn(dir / "dotfiles" / "pocketmin"), std::vector<std::string>{"pimbo.INI"});
+}
+
+TEST(IniFile, LinkToAMissingFileCreatesTheFileItNames)
+{
+    TempDir dir;
+    fs::create_directories(dir / "dotfiles");
+    fs::create_symlink("dotfiles/pimbo.INI", dir / "pimbo.INI");
+    IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "pimbo.INI"));
+    EXPECT_EQ(dir.read("dotfiles/pimbo.INI"), "[a]\nx=1\n");
+}
+
+TEST(IniFile, LinkLoopIsRefused)
+{
+    TempDir dir;
+    fs::create_symlink("two.ini", dir / "pimbo.INI");
+    fs::create_symlink("pimbo.INI", dir / "two.ini");
+    EXPECT_THROW(IniFile(dir / "pimbo.INI").WriteInteger("a", "x", 1), SettingsError);
+    EXPECT_TRUE(fs::is_symlink(dir / "pimbo.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir / "two.ini"));
+}
+
+// Replacing a file that has other names would leave them with the old text.
+TEST(IniFile, HardLinkedFileIsRefusedAndLeftAlone)
+{
+    TempDir dir;
+    const std::string before = "[a]\nx=1\n";
+    dir.write("pimbo.INI", before);
+    fs::create_hard_link(dir / "pimbo.INI", dir / "backup.ini");
+    fs::create_hard_link(dir / "pimbo.INI", dir / "another.ini");
+    IniFile ini(dir / "pimbo.INI");
+    try {
+        ini.WriteInteger("a", "x", 2);
+        ADD_FAILURE() << "the write went ahead";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find("3 hard links"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(dir.read("pimbo.INI"), before);
+    EXPECT_EQ(fs::hard_link_count(dir / "pimbo.INI"), 3u);
+    EXPECT_EQ(ini.ReadInteger("a", "x", -1), 1);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"another.ini", "backup.ini", "pimbo.INI"}));
+}
+
+// A writer killed in the middle of its save (here by the file size limit,
+// whose signal ends it) leaves its temporary file behind; the next save
+// removes it, and only files of that naming.
+TEST(IniFile, NextSaveRemovesTheTemporaryFileOfAKilledWriter)
+{
+    TempDir dir;
+    std::string before = "[a]\nx=1\n[filler]\n";
+    for (int i = 0; i < 200; ++i)
+        before += "line" + std::to_string(i) + "=words to make the save take more than one block\n";
+    dir.write("pimbo.INI", before);
+    dir.write(".pimbo.INI.swp", "an editor's");
+    dir.write(".pimbo.INI.backup", "a backup");
+    const fs::path path = dir / "pimbo.INI";
+    for (int kill = 0; kill < 3; ++kill) {
+        EXPECT_EQ(inChild([&] {
+                      std::signal(SIGXFSZ, SIG_DFL);
+                      rlimit none{};
+                      ::setrlimit(RLIMIT_CORE, &none);
+                      rlimit limit{};
+                      ::getrlimit(RLIMIT_FSIZE, &limit);
+                      limit.rlim_cur = before.size() / 2;
+                      ::setrlimit(RLIMIT_FSIZE, &limit);
+                      IniFile(path).WriteInteger("a", "x", 2);
+                      return 0;
+                  }),
+                  -1);
+    }
+    ASSERT_EQ(filesIn(dir.path()).size(), 6u) << "three killed writers left three files";
+    EXPECT_EQ(dir.read("pimbo.INI"), before);
+
+    IniFile(path).WriteInteger("a", "x", 3);
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::vector<std::string>{".pimbo.INI.backup", ".pimbo.INI.swp", "pimbo.INI"}));
+    EXPECT_EQ(IniFile(path).ReadInteger("a", "x", -1), 3);
 }
 
 TEST(IniFile, SeveralChangesLandInOneReplacement)
