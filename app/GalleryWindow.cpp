@@ -16,23 +16,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cstring>
 #include <exception>
 
 namespace pm {
 
 namespace {
-
-PixelBuffer bufferOf(QImage image)
-{
-    if (image.isNull())
-        return {};
-    image = image.convertToFormat(QImage::Format_RGB32);
-    PixelBuffer buffer(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(buffer.row(y), image.constScanLine(y), sizeof(Pixel) * image.width());
-    return buffer;
-}
 
 // The chamber's picture: the installed "parl.bmp", then one in the current
 // folder instead when there is one (the later load wins). None: an empty picture.

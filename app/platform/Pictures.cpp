@@ -11,8 +11,6 @@
 
 namespace pm {
 
-namespace {
-
 PixelBuffer bufferOf(QImage image)
 {
     if (image.isNull())
@@ -23,8 +21,6 @@ PixelBuffer bufferOf(QImage image)
         std::memcpy(buffer.row(y), image.constScanLine(y), sizeof(Pixel) * image.width());
     return buffer;
 }
-
-} // namespace
 
 void initPictures()
 {

@@ -17,6 +17,8 @@ PixelBuffer loadSheet(const QString& name);
 // The same picture known by its size only, decoded when first needed.
 SheetSource laterSheet(const QString& name);
 QPixmap loadPicture(const QString& name);
+// Any picture as an opaque buffer; an empty buffer for a null image.
+PixelBuffer bufferOf(QImage image);
 // A view of the buffer, without a copy; valid while the buffer is unchanged in size.
 QImage imageView(const PixelBuffer& buffer);
 void initPictures();
