@@ -55,35 +55,9 @@ if [[ -z "$WM" ]]; then
     if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
 fi
 
-WORK=$(mktemp -d /tmp/pocketmin-idle.XXXXXX)
-STARTED=()   # pids of everything started here, stopped in reverse order
-cleanup() {
-    local i
-    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
-        kill "${STARTED[i]}" 2>/dev/null || true
-    done
-    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
-        wait "${STARTED[i]}" 2>/dev/null || true
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# --- the display ---------------------------------------------------------------------
-# Xvfb picks a free display number itself and writes it to the descriptor.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-STARTED+=("$!")
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s "$WORK/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$WORK/display" ]] || { echo "measure_idle: Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/display.sh"
+bench_workdir idle
+bench_start_xvfb 1280x1024
 
 if [[ "$WM" == openbox ]]; then
     openbox >"$WORK/openbox.log" 2>&1 &

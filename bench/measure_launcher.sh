@@ -29,25 +29,10 @@ SETTLE=${SETTLE_SECONDS:-5}
 [[ -x "$LAUNCHER" ]] || { echo "measure_launcher: no program at $LAUNCHER" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "measure_launcher: Xvfb is not installed" >&2; exit 2; }
 
-WORK=$(mktemp -d /tmp/pocketmin-launcher.XXXXXX)
-STARTED=()
-cleanup() {
-    local i
-    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do kill "${STARTED[i]}" 2>/dev/null || true; done
-    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do wait "${STARTED[i]}" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-STARTED+=("$!")
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
-[[ -s "$WORK/display" ]] || { echo "measure_launcher: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+source "$(dirname "$0")/display.sh"
+bench_workdir launcher
+bench_start_xvfb 640x480
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 
 declare -A PID
 start_run() {  # name, settings text
