@@ -4,6 +4,7 @@
 #include "Windows.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/StartupTrace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,11 +128,14 @@ PetWindow::PetWindow(PetServices services)
     QPalette p = palette();
     p.setColor(QPalette::Window, qcolor(Ploxby::windowColour));
     setPalette(p);
+    startup::mark("  pet window: flags, font, style sheet");
 
     // The pet's sheet is decoded at his first drawing, after the window is
     // on screen; the ball and the bar are small.
     pet_.setupSprites(laterSheet("pet"), loadSheet("football"), loadSheet("bar"));
+    startup::mark("  pet window: sprite sheets");
     buildControls();
+    startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -145,6 +149,7 @@ PetWindow::PetWindow(PetServices services)
     connect(timer2_, &QTimer::timeout, this, [this] { guarded([this] { pet_.mess(); }); });
 
     guarded([this] { pet_.stt(); });
+    startup::mark("  pet window: settings read, first state");
     timer1_->start();
     timer2_->start();
 }
@@ -272,6 +277,7 @@ void PetWindow::buildControls()
 // itself follows from the speechmaker.
 void PetWindow::spchClick()
 {
+    ensureCompanions();
     QCheckBox* sp = companions_.speech ? companions_.speech->sp() : nullptr;
     if (sp == nullptr)
         return;
@@ -288,6 +294,7 @@ void PetWindow::spchClick()
 // comes to the front.
 void PetWindow::shooot()
 {
+    ensureCompanions();
     if (!gallery_)
         return;
     if (gallery_->isVisible() && !gallery_->isMinimized()) {
@@ -298,6 +305,15 @@ void PetWindow::shooot()
     gallery_->showNormal();
     gallery_->raise();
     gallery_->activateWindow();
+}
+
+void PetWindow::ensureCompanions()
+{
+    if (!companionMaker_)
+        return;
+    const std::function<void()> maker = std::move(companionMaker_);
+    companionMaker_ = nullptr;
+    maker();
 }
 
 bool PetWindow::guarded(const std::function<void()>& handler)
@@ -362,12 +378,14 @@ void PetWindow::musicBoxUnticked()
 
 void PetWindow::showBackdrop()
 {
+    ensureCompanions();
     if (companions_.backdrop)
         companions_.backdrop->showMaximized();
 }
 
 void PetWindow::hideBackdrop()
 {
+    ensureCompanions();
     if (companions_.backdrop)
         companions_.backdrop->hide();
 }
@@ -416,16 +434,19 @@ void PetWindow::reportError(const std::string& message)
 
 std::optional<std::string> PetWindow::runForumDialog()
 {
+    ensureCompanions();
     return companions_.forum ? companions_.forum->visit() : std::nullopt;
 }
 
 int PetWindow::runSponsorDialog()
 {
+    ensureCompanions();
     return companions_.sponsor ? companions_.sponsor->visit() : -1;
 }
 
 void PetWindow::runHelpWindow()
 {
+    ensureCompanions();
     if (auto* dialog = qobject_cast<QDialog*>(companions_.help))
         dialog->exec();
 }
@@ -444,6 +465,8 @@ void PetWindow::paintEvent(QPaintEvent* event)
         painter.drawImage(area.topLeft(), view, area);
     }
     dirty_ = QRect();
+    if (companionMaker_)
+        QTimer::singleShot(100, this, [this] { ensureCompanions(); });
 }
 
 void PetWindow::showEvent(QShowEvent* event)

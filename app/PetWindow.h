@@ -48,6 +48,9 @@ public:
         SpeechWindow* speech = nullptr;
     };
     void setCompanions(Companions companions) { companions_ = companions; }
+    // Creates the companions and the gallery later: once the window's first
+    // frame has been painted, or as soon as a handler needs one of them.
+    void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
 
@@ -86,10 +89,12 @@ private:
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
     void shooot();
+    void ensureCompanions();
     void spchClick();
 
     Ploxby pet_;
     Companions companions_;
+    std::function<void()> companionMaker_;
     QWidget* gallery_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;

@@ -15,13 +15,38 @@
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "platform/SdlMediaPlayer.h"
+#include "platform/StartupTrace.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+
+namespace {
+
+// The program's windows after the pet window, in the order they are created.
+struct OtherWindows {
+    OtherWindows(pm::Random& random, pm::Clock& clock, const pm::PetPaths& paths,
+                 const pm::GameServices& games)
+        : howspimbo(paths.settingsFile), cv(paths.settingsFile), shootout(games),
+          free1(paths.installDir), form3(games, free1), spkfrm(random, clock, paths.installDir)
+    {
+    }
+
+    pm::HelpWindow howspimbo;
+    pm::ForumDialog btnBottomDlg;
+    pm::AuthorPage cv;
+    pm::Backdrop form2;
+    pm::SponsorDialog sponsor;
+    pm::GalleryWindow shootout;
+    pm::MpChooser free1;
+    pm::DesktopMpWindow form3;
+    pm::SpeechWindow spkfrm;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,12 +55,16 @@ int main(int argc, char* argv[])
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 
+    pm::startup::mark("libraries loaded, main entered");
     QApplication app(argc, argv);
+    pm::startup::mark("application and display connection");
     app.setApplicationName(QStringLiteral("Pocketmin"));
     app.setDesktopFileName(QStringLiteral("org.example.Pocketmin"));
     pm::registerFonts();
+    pm::startup::mark("fonts registered");
     pm::initPictures();
-    app.setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    app.setWindowIcon(pm::windowIcon());
+    pm::startup::mark("pictures registered, window icon");
 
     pm::LcgRandom random;
     pm::SystemClock clock;
@@ -54,22 +83,28 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
     }
 
+    pm::startup::mark("settings file prepared, lock, autostart");
     pm::PetWindow form1({random, clock, effects, music, paths});
-    pm::HelpWindow howspimbo(paths.settingsFile);
-    pm::ForumDialog btnBottomDlg;
-    pm::AuthorPage cv(paths.settingsFile);
-    pm::Backdrop form2;
-    pm::SponsorDialog sponsor;
-    const pm::GameServices games{random, clock, effects, data};
-    pm::GalleryWindow shootout(games);
-    pm::MpChooser free1(data);
-    pm::DesktopMpWindow form3(games, free1);
-    shootout.setFreed(&form3);
-    form1.setGallery(&shootout);
-    pm::SpeechWindow spkfrm(random, clock, data);
-    form1.setCompanions({&howspimbo, &btnBottomDlg, &form2, &sponsor, &spkfrm});
-    howspimbo.setAuthorPage(&cv);
+    pm::startup::mark("pet window created");
 
+    // The other windows come right after the pet window's first frame is on
+    // screen (or sooner, the moment one of the pet's rules needs one of them),
+    // so that nothing the first frame does not show stands between the launch
+    // and the pet.
+    const pm::GameServices games{random, clock, effects, data};
+    std::unique_ptr<OtherWindows> others;
+    form1.setCompanionMaker([&] {
+        others = std::make_unique<OtherWindows>(random, clock, paths, games);
+        others->shootout.setFreed(&others->form3);
+        others->howspimbo.setAuthorPage(&others->cv);
+        form1.setGallery(&others->shootout);
+        form1.setCompanions({&others->howspimbo, &others->btnBottomDlg, &others->form2,
+                             &others->sponsor, &others->spkfrm});
+        pm::startup::mark("the other windows created");
+    });
+
+    pm::startup::watchFirstPaint(&form1);
     form1.show();
+    pm::startup::mark("pet window shown");
     return app.exec();
 }

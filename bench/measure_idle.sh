@@ -34,7 +34,7 @@
 # each thread's share for the pet and the floor. Nonvoluntary switches are
 # preemptions, and grow with whatever else the machine is running; both
 # programs share the same load, but a busy machine makes the ratio noisier.
-# The goal is a pet within 1.2x of the floor. Everything the script starts is
+# The goal is a pet within 1.0x of the floor. Everything the script starts is
 # stopped when it exits.
 set -euo pipefail
 
@@ -43,7 +43,7 @@ PET=${1:-$REPO/build/bin/pimbopet}
 FLOOR=${2:-$(dirname "$PET")/pocketmin_floor}
 SECONDS_TO_MEASURE=${MEASURE_SECONDS:-60}
 SETTLE=${SETTLE_SECONDS:-5}
-GOAL=1.2
+GOAL=1.0
 
 for bin in "$PET" "$FLOOR"; do
     [[ -x "$bin" ]] || { echo "measure_idle: no program at $bin" >&2; exit 2; }

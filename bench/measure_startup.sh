@@ -24,7 +24,8 @@
 #   RSS        VmRSS from /proc/PID/status RSS_AFTER seconds after launch;
 #              the program is then ended.
 # The pet runs as a returning user: a settings folder holding a copy of the
-# installed template (so no first-start work), and SDL's dummy audio driver.
+# installed template, written two seconds or more before (so no first-start
+# work), and SDL's dummy audio driver.
 # Prints every run, then the medians, the ratio of the launch times and the
 # difference of the memory, with the machine's load average at the start.
 set -euo pipefail
@@ -61,19 +62,27 @@ LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
 
 now_ns() { date +%s%N; }
 
-# run_one NAME -> prints "launch_ms rss_kib"
+# A returning user's settings file was written in an earlier session: each run
+# of the pet gets a folder holding a copy of the template, made at least two
+# seconds before the runs (a file changed just now is read afresh at every
+# look, as the settings layer cannot yet tell its writes apart by time stamp).
+for ((i = 1; i <= RUNS; i++)); do
+    mkdir -p "$WORK/config.$i"
+    [[ -f "$TEMPLATE" ]] && cp "$TEMPLATE" "$WORK/config.$i/pimbo.INI"
+done
+sleep 2.1
+
+# run_one NAME RUN -> prints "launch_ms rss_kib"
 run_one() {
-    local name=$1 bin title pid start end deadline rss
+    local name=$1 run=$2 bin title pid start end deadline rss
     if [[ $name == pet ]]; then
         bin=$PET title='^Pocketmin$'
-        local config="$WORK/config.$RANDOM$RANDOM"
-        mkdir -p "$config"
-        [[ -f "$TEMPLATE" ]] && cp "$TEMPLATE" "$config/pimbo.INI"
+        local config="$WORK/config.$run"
         start=$(now_ns)
         POCKETMIN_CONFIG_DIR="$config" "$bin" >"$WORK/$name.log" 2>&1 &
         pid=$!
     else
-        bin=$FLOOR title='^Pocketmin floor$'
+        bin=$FLOOR title='^Pocketmin$'
         start=$(now_ns)
         "$bin" >"$WORK/$name.log" 2>&1 &
         pid=$!
@@ -101,7 +110,7 @@ printf '%-4s %-6s %10s %10s\n' run prog "launch ms" "RSS MiB"
 for ((i = 1; i <= RUNS; i++)); do
     if ((i % 2)); then order="pet floor"; else order="floor pet"; fi
     for name in $order; do
-        read -r ms kib < <(run_one "$name")
+        read -r ms kib < <(run_one "$name" "$i")
         echo "$ms $kib" >>"$WORK/$name.runs"
         printf '%-4s %-6s %10s %10.1f\n' "$i" "$name" "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
     done

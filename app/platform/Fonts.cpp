@@ -12,15 +12,18 @@ void registerFonts()
     if (done)
         return;
     done = true;
+    // A substitute is only asked for when the machine lacks the font itself.
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    // Installed, Comic Neue is known to the system's font list already; its
+    // files are added by hand only where that list lacks it.
+    if (QFontDatabase::hasFamily(QStringLiteral("Comic Neue")))
+        return;
     const QStringList folders = {QStringLiteral("/usr/share/fonts/opentype/comic-neue"),
                                  QStringLiteral("/usr/share/fonts/truetype/comic-neue")};
-    bool loaded = false;
     for (const QString& folder : folders)
         for (const char* file : {"ComicNeue-Regular.otf", "ComicNeue-Bold.otf"})
             if (QFile::exists(folder + '/' + file))
-                loaded |= QFontDatabase::addApplicationFont(folder + '/' + file) >= 0;
-    if (loaded && !QFontDatabase::families().contains(QStringLiteral("Comic Sans MS")))
-        QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+                QFontDatabase::addApplicationFont(folder + '/' + file);
 }
 
 QFont comicFont(int pixelHeight, bool bold)

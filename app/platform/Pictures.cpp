@@ -33,6 +33,17 @@ void initPictures()
 #endif
 }
 
+QIcon windowIcon()
+{
+    initPictures();
+    // Given as pictures: a file name would make Qt look through its icon
+    // plug-ins for one that reads the kind of file.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap(QStringLiteral(":/art/icon_%1.png").arg(size)));
+    return icon;
+}
+
 QPixmap loadPicture(const QString& name)
 {
     initPictures();

@@ -5,6 +5,7 @@
 #include "platform/PixelBuffer.h"
 #include "sprite/MBSprite.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -22,5 +23,7 @@ PixelBuffer bufferOf(QImage image);
 // A view of the buffer, without a copy; valid while the buffer is unchanged in size.
 QImage imageView(const PixelBuffer& buffer);
 void initPictures();
+// The program's icon in the sizes a title bar and a window switcher show.
+QIcon windowIcon();
 
 } // namespace pm

@@ -1,9 +1,13 @@
-// pocketmin_floor: the least a Qt program can do to show what the idle pet
-// shows, as the yardstick for the pet's own running cost (bench/measure_idle.sh
-// runs both side by side). A 173 x 388 window keeps one 233 x 175 picture,
-// changes a strip of it every 300 ms and asks for a repaint of that picture's
-// rectangle only, and sets a label's text every 3 s. Nothing else: no style
-// sheet, no buttons, no sound, no settings file.
+// pocketmin_floor: the plain Qt program that shows what the idle pet shows,
+// the yardstick for the pet's start-up and running cost (bench/measure_*.sh run
+// both side by side). Its window has the pet window's size, caption and title
+// bar; it decodes one picture, the strip of the pet's sheet that his first
+// frame comes from, and holds one label. Idle, it copies the next cell of that
+// strip into place every 300 ms, asking for a repaint of the cell's rectangle
+// only, and sets the label's text every 3 s. Nothing else: no style sheet, no
+// buttons, no fonts of its own, no sound, no settings file.
+#include "ArtResources.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -12,23 +16,47 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 namespace {
+
+// The same start-up trace as the pet's (bench/trace_startup.sh): with
+// POCKETMIN_TRACE_START set to the launch moment, each phase's end goes to
+// standard error.
+void mark(const char* phase)
+{
+    static const char* launch = std::getenv("POCKETMIN_TRACE_START");
+    static long long previous = launch ? std::atoll(launch) : 0;
+    if (!launch || previous <= 0)
+        return;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    std::fprintf(stderr, "start-trace %8.1f ms %+8.1f ms  %s\n", (now - std::atoll(launch)) / 1e6,
+                 (now - previous) / 1e6, phase);
+    previous = now;
+}
 
 constexpr int windowWidth = 173;
 constexpr int windowHeight = 388;
 constexpr int cellWidth = 233;
 constexpr int cellHeight = 175;
-constexpr int stripHeight = 25;  // 7 strips make up the cell
-const QPoint cellAt(0, 24);      // where the pet stands in his own window
+const QPoint cellAt(0, 24);  // where the pet stands in his own window
 
 class FloorWindow : public QWidget {
 public:
-    FloorWindow() : cell_(cellWidth, cellHeight, QImage::Format_RGB32)
+    FloorWindow() : strip_(QStringLiteral(":/art/pet_1.png"))
     {
-        setWindowTitle(QStringLiteral("Pocketmin floor"));
+        setWindowTitle(QStringLiteral("Pocketmin"));
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
+                       | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
         setFixedSize(windowWidth, windowHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        cell_.fill(QColor(0, 0, 128));
+        strip_ = strip_.convertToFormat(QImage::Format_RGB32);
+        mark("picture decoded");
 
         label_ = new QLabel(QStringLiteral("Line 0"), this);
         label_->setGeometry(0, 208, 177, 57);
@@ -36,50 +64,49 @@ public:
         label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
         auto* frameTimer = new QTimer(this);
-        connect(frameTimer, &QTimer::timeout, this, [this] { nextFrame(); });
+        connect(frameTimer, &QTimer::timeout, this, [this] {
+            frame_ = (frame_ + 1) % (strip_.width() / cellWidth);
+            update(QRect(cellAt, QSize(cellWidth, cellHeight)));
+        });
         frameTimer->start(300);
         auto* lineTimer = new QTimer(this);
-        connect(lineTimer, &QTimer::timeout, this, [this] {
-            label_->setText(QStringLiteral("Line %1").arg(++lines_));
-        });
+        connect(lineTimer, &QTimer::timeout, this,
+                [this] { label_->setText(QStringLiteral("Line %1").arg(++lines_)); });
         lineTimer->start(3000);
+        mark("label, timers");
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        if (!painted_) {
+            painted_ = true;
+            mark("first paint of the window");
+        }
         QPainter painter(this);
         painter.fillRect(event->rect(), QColor(255, 255, 0));
-        painter.drawImage(cellAt, cell_);
+        painter.drawImage(cellAt, strip_, QRect(frame_ * cellWidth, 0, cellWidth, cellHeight));
     }
 
 private:
-    // A cheap change to the picture: one strip takes the next shade, as a
-    // sprite cell would be copied in, and only the picture's rectangle is
-    // asked to be repainted.
-    void nextFrame()
-    {
-        const int strip = frames_ % (cellHeight / stripHeight);
-        const int shade = (frames_ * 37) % 256;
-        ++frames_;
-        QPainter painter(&cell_);
-        painter.fillRect(0, strip * stripHeight, cellWidth, stripHeight, QColor(shade, 64, 255 - shade));
-        painter.end();
-        update(QRect(cellAt, cell_.size()));
-    }
-
-    QImage cell_;
+    QImage strip_;
     QLabel* label_ = nullptr;
-    int frames_ = 0;
+    int frame_ = 0;
     int lines_ = 0;
+    bool painted_ = false;
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    mark("libraries loaded, main entered");
     QApplication app(argc, argv);
+    mark("application and display connection");
+    pocketminInitArt();
     FloorWindow window;
+    mark("window created");
     window.show();
+    mark("window shown");
     return app.exec();
 }

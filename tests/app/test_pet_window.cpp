@@ -238,6 +238,42 @@ void answerNextBox(QMessageBox::StandardButton button)
     });
 }
 
+// The other windows are made once: right after the pet window's first frame,
+// or earlier when a handler needs one of them, never twice.
+TEST(PetWindow, MakesItsCompanionsOnceAfterTheFirstFrameOrWhenFirstNeeded)
+{
+    {
+        WindowRig rig;
+        Backdrop backdrop;
+        int made = 0;
+        rig.window->setCompanionMaker([&] {
+            ++made;
+            rig.window->setCompanions({nullptr, nullptr, &backdrop, nullptr, nullptr});
+        });
+        EXPECT_EQ(made, 0);
+        rig.window->showBackdrop();  // a rule needs the backdrop before any frame
+        EXPECT_EQ(made, 1);
+        EXPECT_TRUE(backdrop.isVisible());
+        rig.window->hideBackdrop();
+        rig.window->show();
+        QTest::qWait(300);
+        EXPECT_EQ(made, 1);
+        EXPECT_FALSE(backdrop.isVisible());
+    }
+    {
+        WindowRig rig;
+        int made = 0;
+        rig.window->setCompanionMaker([&] { ++made; });
+        rig.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return made == 1; }, 2000));
+        QTest::qWait(200);
+        rig.window->update();
+        QTest::qWait(200);
+        EXPECT_EQ(made, 1);
+    }
+}
+
 TEST(PetWindowEnding, ANewsBriefingEndingWhileTheQuestionIsOpenEndsTheProgramWithOneSave)
 {
     test::TempDir dir;
