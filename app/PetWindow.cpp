@@ -197,6 +197,7 @@ void PetWindow::buildControls()
     auto* image1 = new TitleStrip(this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(0, 0, 177, 25);
+    titleStrip_ = image1;
 
     auto* image2 = new PictureButton(this, [this] { guarded([this] { pet_.joby(); }); });
     image2->setObjectName(QStringLiteral("Image2"));
@@ -343,7 +344,24 @@ void PetWindow::surfaceChanged(Rect area)
     // One rectangle around everything changed since the last paint: the pet
     // and the bar of a tick repaint as one plain copy.
     dirty_ |= QRect(area.x, area.y, area.width, area.height);
-    update(dirty_);
+    const QRect shown = uncovered(dirty_);
+    if (!shown.isEmpty())
+        update(shown);
+}
+
+// The title strip lies over the top rows of the surface, the bar's top rows
+// among them, and paints them itself: a change there is hidden under it, and
+// repainting it would make the strip paint itself again on every tick.
+QRect PetWindow::uncovered(QRect area) const
+{
+    area &= rect();
+    if (titleStrip_ == nullptr || area.isEmpty())
+        return area;
+    const QRect strip = titleStrip_->geometry();
+    if (strip.left() <= area.left() && strip.right() >= area.right() && area.top() >= strip.top()
+        && area.top() <= strip.bottom())
+        area.setTop(strip.bottom() + 1);
+    return area;
 }
 
 void PetWindow::repaintNow()
@@ -353,8 +371,9 @@ void PetWindow::repaintNow()
 
 void PetWindow::showDrawingNow()
 {
-    if (!dirty_.isEmpty())
-        repaint(dirty_);
+    const QRect shown = uncovered(dirty_);
+    if (!shown.isEmpty())
+        repaint(shown);
 }
 
 void PetWindow::setStayOnTop(bool onTop)

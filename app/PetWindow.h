@@ -90,6 +90,7 @@ private:
     void buildControls();
     void shooot();
     void ensureCompanions();
+    QRect uncovered(QRect area) const;
     void spchClick();
 
     Ploxby pet_;
@@ -98,6 +99,7 @@ private:
     QWidget* gallery_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
+    QWidget* titleStrip_ = nullptr;
     QLabel* voice_ = nullptr;
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -120,5 +121,29 @@ void BM_LifeTickBarDrawing(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LifeTickBarDrawing);
+
+} // namespace
+
+namespace {
+
+// The pet's drawing as an idle program meets it: ticks come 300 ms apart, and
+// by then whatever else ran has pushed the sheet, the background and the window
+// surface out of the caches. An 8 MiB sweep between draws stands in for that
+// (it is paused out of the timing).
+void BM_LifeTickPetDrawingColdCache(benchmark::State& state)
+{
+    Rig rig;
+    std::vector<char> sweep(8 << 20, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < sweep.size(); i += 64)
+            sweep[i] = static_cast<char>(sweep[i] + 1);
+        benchmark::DoNotOptimize(sweep.data());
+        state.ResumeTiming();
+        const Rect r = rig.pet.MBSprite1.PlaceOn(rig.pet.bgBitmap, rig.pet.surface, rig.pet.petX, 24);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_LifeTickPetDrawingColdCache);
 
 } // namespace

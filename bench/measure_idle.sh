@@ -78,7 +78,9 @@ PET_PID=$!
 STARTED+=("$PET_PID")
 # The pet centres his window on the screen; the floor stands clear of it at the
 # top left, so that neither window hides the other.
-"$FLOOR" -geometry +40+40 >"$WORK/floor.log" 2>&1 &
+# A settings folder of its own too, in case the program compared is a pet.
+mkdir -p "$WORK/config.floor"
+POCKETMIN_CONFIG_DIR="$WORK/config.floor" SDL_AUDIODRIVER=dummy "$FLOOR" -geometry +40+40 >"$WORK/floor.log" 2>&1 &
 FLOOR_PID=$!
 STARTED+=("$FLOOR_PID")
 

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <malloc.h>
+
 #include <dlfcn.h>
 
 #include <QCoreApplication>
@@ -203,6 +205,9 @@ void SdlAudio::closeDevice()
     sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     musicOwner_ = nullptr;
     open_ = false;
+    // The sounds were large and are gone: give their memory back rather than
+    // keep it for sounds that may not come for hours.
+    ::malloc_trim(0);
 }
 
 // ------------------------------------------------------------ SdlMediaPlayer

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,6 +237,33 @@ void answerNextBox(QMessageBox::StandardButton button)
         ASSERT_NE(box, nullptr);
         box->button(button)->click();
     });
+}
+
+// A life tick repaints the pet's cell and no more: the bar's top rows lie
+// under the title strip, which then has nothing to paint again.
+TEST(PetWindow, ALifeTickRepaintsThePetButNotTheTitleStripOverTheBar)
+{
+    WindowRig rig;
+    rig.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+    QTest::qWait(50);
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } strip, window;
+    rig.find<QWidget>("Image1")->installEventFilter(&strip);
+    rig.window->installEventFilter(&window);
+    for (int tick = 0; tick < 5; ++tick) {
+        rig.window->pet().anim();
+        QTest::qWait(20);
+    }
+    EXPECT_GE(window.paints, 5);
+    EXPECT_EQ(strip.paints, 0);
 }
 
 // The other windows are made once: right after the pet window's first frame,
