@@ -37,7 +37,8 @@
 #   desktop MP the gallery's "Free"; in the chooser the second MP of the roster,
 #              then its "Free"; the MP is dragged clear of the other windows, his
 #              colour checked against that MP's party, left to roam for
-#              DESKTOP_SECONDS, then killed with a double click;
+#              DESKTOP_SECONDS, dragged clear again and killed with a double
+#              click;
 #              the gallery is closed through the window manager.
 # Every step checks that the window it opens shows up and the window it closes
 # goes (xdotool, by the pet's pid and the window's caption), and that a click
@@ -473,9 +474,9 @@ check_alive
 shot mp-roamed
 KILLED=0
 for attempt in 1 2 3 4 5; do
-    # Caught again when he has roamed off the screen's middle.
-    read -r left top _ _ < <(geometry "$MP") || { left=-1000 top=-1000; }
-    if (( left < 20 || left > SCREEN_W - 40 || top < 20 || top > SCREEN_H - 60 )); then drag_mp; fi
+    # Caught again wherever he has roamed, and brought back clear of the other
+    # windows, so that a double click that misses him hits none of them.
+    drag_mp
     xdotool mousemove --window "$MP" 7 16 click --repeat 2 --delay 40 1
     for ((i = 0; i < 30; i++)); do
         [[ -z "$(find_window "$PET_PID" Form3)" ]] && { KILLED=$attempt; break 2; }
