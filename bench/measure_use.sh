@@ -102,6 +102,7 @@ fi
 
 source "$(dirname "$0")/display.sh"
 bench_workdir use
+trap 'echo "measure_use: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 # A returning user's settings, written well before the pet reads them (a file
 # changed within the last two seconds is read afresh at every look).
@@ -174,7 +175,7 @@ step() {  # what was done, with the pet's resident memory after it
 }
 
 find_window() {  # pid caption -> the id of its window on screen, if any
-    xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1
+    xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1 || true
 }
 
 wait_window() {  # caption [seconds]: echoes the pet's window with that caption
