@@ -58,8 +58,8 @@
 # It prints one table: pet, floor, and pet against floor (the difference in MiB
 # for memory, the ratio for CPU and wake-ups), the threads of both, and the
 # verdicts: memory at most 20 MiB over the floor, CPU and wake-ups at most 1.0x
-# the floor. The machine's load average is given at the start and at the end of
-# the window; nonvoluntary switches grow with the load. Exit status 0 when
+# the floor. The machine's load average is given at the start, when the window
+# opens and when it ends; nonvoluntary switches grow with the load. Exit status 0 when
 # measured, whatever the verdicts; 1 when the use or the measurement failed,
 # 2 when a program or tool is missing. Everything started here is stopped at exit.
 set -euo pipefail
