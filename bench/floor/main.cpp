@@ -3,8 +3,9 @@
 // both side by side). Its window has the pet window's size, caption and title
 // bar; it decodes one picture, the strip of the pet's sheet that his first
 // frame comes from, and holds one label. Idle, it copies the next cell of that
-// strip into place every 300 ms, asking for a repaint of the cell's rectangle
-// only, and sets the label's text every 3 s. Nothing else: no style sheet, no
+// strip into the picture it shows every 300 ms, as a sprite's cell is copied
+// in, and asks for a repaint of that picture's rectangle only; it sets the
+// label's text every 3 s. Nothing else: no style sheet, no
 // buttons, no fonts of its own, no sound, no settings file.
 #include "ArtResources.h"
 
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +50,8 @@ const QPoint cellAt(0, 24);  // where the pet stands in his own window
 
 class FloorWindow : public QWidget {
 public:
-    FloorWindow() : strip_(QStringLiteral(":/art/pet_1.png"))
+    FloorWindow()
+        : strip_(QStringLiteral(":/art/pet_1.png")), cell_(cellWidth, cellHeight, QImage::Format_RGB32)
     {
         setWindowTitle(QStringLiteral("Pocketmin"));
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
@@ -56,6 +60,7 @@ public:
         setFixedSize(windowWidth, windowHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
         strip_ = strip_.convertToFormat(QImage::Format_RGB32);
+        copyCell();
         mark("picture decoded");
 
         label_ = new QLabel(QStringLiteral("Line 0"), this);
@@ -65,8 +70,9 @@ public:
 
         auto* frameTimer = new QTimer(this);
         connect(frameTimer, &QTimer::timeout, this, [this] {
-            frame_ = (frame_ + 1) % (strip_.width() / cellWidth);
-            update(QRect(cellAt, QSize(cellWidth, cellHeight)));
+            frame_ = (frame_ + 1) % std::max(1, strip_.width() / cellWidth);
+            copyCell();
+            update(QRect(cellAt, cell_.size()));
         });
         frameTimer->start(300);
         auto* lineTimer = new QTimer(this);
@@ -85,11 +91,18 @@ protected:
         }
         QPainter painter(this);
         painter.fillRect(event->rect(), QColor(255, 255, 0));
-        painter.drawImage(cellAt, strip_, QRect(frame_ * cellWidth, 0, cellWidth, cellHeight));
+        painter.drawImage(cellAt, cell_);
     }
 
 private:
+    void copyCell()
+    {
+        QPainter painter(&cell_);
+        painter.drawImage(0, 0, strip_, frame_ * cellWidth, 0, cellWidth, cellHeight);
+    }
+
     QImage strip_;
+    QImage cell_;
     QLabel* label_ = nullptr;
     int frame_ = 0;
     int lines_ = 0;
