@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cstring>
 #include <exception>
 
 namespace pm {
@@ -344,9 +345,40 @@ void PetWindow::surfaceChanged(Rect area)
     // One rectangle around everything changed since the last paint: the pet
     // and the bar of a tick repaint as one plain copy.
     dirty_ |= QRect(area.x, area.y, area.width, area.height);
+    // Looked at once the running handler is done drawing, so that a tick's
+    // pet and bar are judged together.
+    if (!repaintCheckPending_) {
+        repaintCheckPending_ = true;
+        QMetaObject::invokeMethod(this, [this] { repaintChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+// Most ticks of a pet standing still draw him again exactly as he was: only a
+// part of the surface that differs from what the screen shows is repainted.
+void PetWindow::repaintChanged()
+{
+    repaintCheckPending_ = false;
     const QRect shown = uncovered(dirty_);
-    if (!shown.isEmpty())
-        update(shown);
+    if (shown.isEmpty())
+        return;
+    if (sameAsShown(shown)) {
+        dirty_ = QRect();
+        return;
+    }
+    update(shown);
+}
+
+bool PetWindow::sameAsShown(const QRect& area) const
+{
+    const PixelBuffer& surface = pet_.surface;
+    if (shown_.width() != surface.width() || shown_.height() != surface.height())
+        return false;
+    const QRect inside = area & QRect(0, 0, surface.width(), surface.height());
+    const auto bytes = static_cast<std::size_t>(inside.width()) * sizeof(Pixel);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        if (std::memcmp(surface.row(y) + inside.left(), shown_.row(y) + inside.left(), bytes) != 0)
+            return false;
+    return true;
 }
 
 // The title strip lies over the top rows of the surface, the bar's top rows
@@ -483,7 +515,18 @@ void PetWindow::paintEvent(QPaintEvent* event)
         painter.setClipRect(area);
         painter.drawImage(area.topLeft(), view, area);
     }
-    dirty_ = QRect();
+    // What the screen now shows, for telling the next changes apart.
+    const PixelBuffer& surface = pet_.surface;
+    if (shown_.width() != surface.width() || shown_.height() != surface.height())
+        shown_ = PixelBuffer(surface.width(), surface.height());
+    for (const QRect& area : event->region()) {
+        const QRect inside = area & QRect(0, 0, surface.width(), surface.height());
+        if (!inside.isEmpty())
+            shown_.copyFrom(surface, inside.x(), inside.y(), inside.x(), inside.y(), inside.width(),
+                            inside.height());
+    }
+    if (event->region().contains(dirty_))
+        dirty_ = QRect();
     if (companionMaker_)
         QTimer::singleShot(100, this, [this] { ensureCompanions(); });
 }

@@ -91,6 +91,8 @@ private:
     void shooot();
     void ensureCompanions();
     QRect uncovered(QRect area) const;
+    void repaintChanged();
+    bool sameAsShown(const QRect& area) const;
     void spchClick();
 
     Ploxby pet_;
@@ -106,6 +108,8 @@ private:
     QPushButton* spch_ = nullptr;
     bool onTop_ = true;
     QRect dirty_;  // the part of the surface changed since the last paint
+    bool repaintCheckPending_ = false;
+    PixelBuffer shown_;  // the surface as the last paints put it on screen
 };
 
 } // namespace pm

@@ -239,8 +239,17 @@ void answerNextBox(QMessageBox::StandardButton button)
     });
 }
 
-// A life tick repaints the pet's cell and no more: the bar's top rows lie
-// under the title strip, which then has nothing to paint again.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A life tick that moves the pet repaints his cell and no more: the bar's top
+// rows lie under the title strip, which then has nothing to paint again.
 TEST(PetWindow, ALifeTickRepaintsThePetButNotTheTitleStripOverTheBar)
 {
     WindowRig rig;
@@ -248,22 +257,57 @@ TEST(PetWindow, ALifeTickRepaintsThePetButNotTheTitleStripOverTheBar)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
     QTest::qWait(50);
 
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } strip, window;
+    PaintCounter strip, window;
     rig.find<QWidget>("Image1")->installEventFilter(&strip);
     rig.window->installEventFilter(&window);
     for (int tick = 0; tick < 5; ++tick) {
+        rig.window->pet().petX = static_cast<int16_t>(tick * 9);
         rig.window->pet().anim();
         QTest::qWait(20);
     }
     EXPECT_GE(window.paints, 5);
     EXPECT_EQ(strip.paints, 0);
+}
+
+// Only pixels that differ from what the screen shows are repainted: a pet
+// drawn again as he was costs no paint.
+TEST(PetWindow, RepaintsOnlyWhereTheSurfaceDiffersFromTheScreen)
+{
+    WindowRig rig;
+    rig.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+    QTest::qWait(50);
+    PaintCounter window;
+    rig.window->installEventFilter(&window);
+    PixelBuffer& surface = rig.window->pet().surface;
+
+    struct Case {
+        const char* name;
+        int x, y;  // a pixel changed before the change is reported; -1 for none
+        int paints;
+    };
+    const Case cases[] = {
+        {"drawn again unchanged", -1, -1, 0},
+        {"one pixel of the cell changed", 10, 40, 1},
+        {"the same pixel reported again", -1, -1, 0},
+        {"a pixel under the title strip", 10, 21, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.paints = 0;
+        if (c.x >= 0)
+            surface.setPixel(c.x, c.y, surface.pixel(c.x, c.y) ^ 0x00ffffffu);
+        rig.window->surfaceChanged({0, 20, 60, 60});
+        QTest::qWait(30);
+        EXPECT_EQ(window.paints, c.paints);
+    }
+    // Whatever is repainted for another reason takes the surface as it is.
+    surface.setPixel(30, 60, surface.pixel(30, 60) ^ 0x00ffffffu);
+    rig.window->repaint();
+    window.paints = 0;
+    rig.window->surfaceChanged({0, 20, 60, 60});
+    QTest::qWait(30);
+    EXPECT_EQ(window.paints, 0);
 }
 
 // The other windows are made once: right after the pet window's first frame,
