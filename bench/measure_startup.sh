@@ -19,7 +19,7 @@
 # turns, one at a time, in the order pet, floor, floor, pet, pet, floor, ...
 # so that a change in the machine's load falls on both alike. Each run:
 #   launch     from just before the program is started to the moment
-#              `xdotool search --onlyvisible` finds its window (mapped and
+#              `xdotool search --all --onlyvisible` finds its window (mapped and
 #              viewable), polled every 5 ms;
 #   RSS        VmRSS from /proc/PID/status RSS_AFTER seconds after launch;
 #              the program is then ended.
@@ -87,7 +87,7 @@ run_one() {
         "$bin" >"$WORK/$name.log" 2>&1 &
         pid=$!
     fi
-    until xdotool search --onlyvisible --pid "$pid" --name "$title" >/dev/null 2>&1; do
+    until xdotool search --all --onlyvisible --pid "$pid" --name "$title" >/dev/null 2>&1; do
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "measure_startup: the $name program ended early:" >&2
             cat "$WORK/$name.log" >&2

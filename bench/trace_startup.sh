@@ -16,7 +16,7 @@
 # before, SDL's dummy audio driver), and the floor after it, each
 # with POCKETMIN_TRACE_START set to the launch moment, so the pet writes a line
 # to standard error as each phase of its start ends; the script adds the moment
-# `xdotool search --onlyvisible` finds the window (polled every 5 ms), as
+# `xdotool search --all --onlyvisible` finds the window (polled every 5 ms), as
 # bench/measure_startup.sh measures it. Prints, for every phase, the median
 # over the runs of the time it took and of the time since launch at its end.
 set -euo pipefail
@@ -54,7 +54,7 @@ trace_one() {
     start=$(date +%s%N)
     POCKETMIN_TRACE_START=$start POCKETMIN_CONFIG_DIR="$config" "$bin" >/dev/null 2>"$WORK/run.$name.$run" &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --name '^Pocketmin$' >/dev/null 2>&1; do
+    until xdotool search --all --onlyvisible --pid "$pid" --name '^Pocketmin$' >/dev/null 2>&1; do
         kill -0 "$pid" 2>/dev/null || { echo "trace_startup: $name ended early" >&2; cat "$WORK/run.$name.$run" >&2; exit 1; }
         sleep 0.005
     done
