@@ -3,8 +3,10 @@
 # Xvfb display of its own.
 #
 #   source "$(dirname "$0")/display.sh"
+#   bench_choose_wm               # sets WM: MEASURE_WM, else openbox when installed, else none
 #   bench_workdir idle            # sets WORK, the traps and STARTED
 #   bench_start_xvfb 1280x1024    # sets and exports DISPLAY
+#   bench_start_wm                # starts WM on that display
 #   some_program & STARTED+=("$!")
 
 bench_workdir() {
@@ -39,4 +41,19 @@ bench_start_xvfb() {
     DISPLAY=":$(head -n1 "$WORK/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
+}
+
+bench_choose_wm() {
+    WM=${MEASURE_WM:-}
+    if [[ -z "$WM" ]]; then
+        if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
+    fi
+}
+
+bench_start_wm() {
+    if [[ "$WM" == openbox ]]; then
+        openbox >"$WORK/openbox.log" 2>&1 &
+        STARTED+=("$!")
+        sleep 1
+    fi
 }

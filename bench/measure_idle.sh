@@ -50,20 +50,13 @@ for bin in "$PET" "$FLOOR"; do
 done
 command -v Xvfb >/dev/null || { echo "measure_idle: Xvfb is not installed" >&2; exit 2; }
 
-WM=${MEASURE_WM:-}
-if [[ -z "$WM" ]]; then
-    if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
-fi
-
 source "$(dirname "$0")/display.sh"
+bench_choose_wm
+
 bench_workdir idle
 bench_start_xvfb 1280x1024
 
-if [[ "$WM" == openbox ]]; then
-    openbox >"$WORK/openbox.log" 2>&1 &
-    STARTED+=("$!")
-    sleep 1
-fi
+bench_start_wm
 
 # --- the programs ---------------------------------------------------------------------
 # The pet gets a fresh settings folder holding a copy of the installed template,

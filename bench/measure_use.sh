@@ -90,17 +90,14 @@ if [[ -n "$SHOTS" ]]; then
     mkdir -p "$SHOTS"
 fi
 
-WM=${MEASURE_WM:-}
-if [[ -z "$WM" ]]; then
-    if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
-fi
+source "$(dirname "$0")/display.sh"
+bench_choose_wm
 # The gallery is closed through the window manager, as its close button does.
 if [[ "$WM" == openbox ]] && ! command -v wmctrl >/dev/null; then
     echo "measure_use: wmctrl is not installed" >&2
     exit 2
 fi
 
-source "$(dirname "$0")/display.sh"
 bench_workdir use
 trap 'echo "measure_use: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
@@ -112,11 +109,7 @@ mkdir -p "$WORK/config"
 COPIED=$(date +%s%N)
 
 bench_start_xvfb "${SCREEN_W}x${SCREEN_H}"
-if [[ "$WM" == openbox ]]; then
-    openbox >"$WORK/openbox.log" 2>&1 &
-    STARTED+=("$!")
-    sleep 1
-fi
+bench_start_wm
 while (( $(date +%s%N) - COPIED < 2100000000 )); do sleep 0.1; done
 
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -30,20 +30,13 @@ RUNS=${RUNS:-8}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "trace_startup: $tool is not installed" >&2; exit 2; }
 done
-WM=${MEASURE_WM:-}
-if [[ -z "$WM" ]]; then
-    if command -v openbox >/dev/null; then WM=openbox; else WM=none; fi
-fi
-
 source "$(dirname "$0")/display.sh"
+bench_choose_wm
+
 bench_workdir trace
 bench_start_xvfb 1280x1024
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-if [[ "$WM" == openbox ]]; then
-    openbox >"$WORK/openbox.log" 2>&1 &
-    STARTED+=("$!")
-    sleep 1
-fi
+bench_start_wm
 TEMPLATE="$(dirname "$PET")/../share/pocketmin/pimbo.INI"
 
 # trace_one NAME BINARY RUN: appends "run order total step phase" lines to
