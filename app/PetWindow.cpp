@@ -527,8 +527,11 @@ void PetWindow::paintEvent(QPaintEvent* event)
     }
     if (event->region().contains(dirty_))
         dirty_ = QRect();
-    if (companionMaker_)
+    // The other windows follow the first frame; later paints ask nothing.
+    if (companionMaker_ && !companionsDue_) {
+        companionsDue_ = true;
         QTimer::singleShot(100, this, [this] { ensureCompanions(); });
+    }
 }
 
 void PetWindow::showEvent(QShowEvent* event)

@@ -98,6 +98,7 @@ private:
     Ploxby pet_;
     Companions companions_;
     std::function<void()> companionMaker_;
+    bool companionsDue_ = false;  // their making is set for after the first frame
     QWidget* gallery_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
