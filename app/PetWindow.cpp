@@ -1,7 +1,9 @@
 #include "PetWindow.h"
 
 #include "SpeechWindow.h"
-#include "Windows.h"
+#include "Backdrop.h"
+#include "ForumDialog.h"
+#include "SponsorDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
 #include "platform/StartupTrace.h"

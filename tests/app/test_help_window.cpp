@@ -6,7 +6,9 @@
 #include "HelpTexts.h"
 #include "HelpWindow.h"
 #include "PetWindow.h"
-#include "Windows.h"
+#include "Backdrop.h"
+#include "ForumDialog.h"
+#include "SponsorDialog.h"
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
 

@@ -2,7 +2,9 @@
 // puts it, and the real buttons running their handlers.
 #include "PetWindow.h"
 #include "SpeechWindow.h"
-#include "Windows.h"
+#include "Backdrop.h"
+#include "ForumDialog.h"
+#include "SponsorDialog.h"
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
 

@@ -1,13 +1,10 @@
-#include "Windows.h"
+#include "ForumDialog.h"
 
-#include "pet/Lines.h"
-#include "platform/Fonts.h"
-
+#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
@@ -33,18 +30,6 @@ QFont sansSerifBold(int pixels)
 }
 
 } // namespace
-
-Backdrop::Backdrop()
-{
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    setAutoFillBackground(true);
-    setWindowState(Qt::WindowMaximized);
-}
 
 ForumDialog::ForumDialog()
 {
@@ -102,61 +87,6 @@ std::optional<std::string> ForumDialog::visit()
     const std::string idea = edit_->text().toStdString();
     edit_->clear();
     return idea;
-}
-
-SponsorDialog::SponsorDialog()
-{
-    setObjectName(QStringLiteral("Sponsor"));
-    setWindowTitle(QStringLiteral("Sponsor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(306, 131);
-    setModal(true);
-
-    auto* choose = new QLabel(QStringLiteral("Choose Sponsor:"), this);
-    choose->setObjectName(QStringLiteral("Label1"));
-    choose->move(0, 8);
-    choose->adjustSize();
-
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("sponsoor"));
-    list_->setGeometry(124, 4, 177, 73);
-    list_->setFont(comicFont(16));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const lines::Sponsor& sponsor : lines::sponsors) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(sponsor.name.data(),
-                                                           static_cast<int>(sponsor.name.size())));
-        item->setSizeHint(QSize(0, 23));
-        list_->addItem(item);
-    }
-    list_->setCurrentRow(-1);
-
-    auto* accept = new QLabel(QStringLiteral("Accept Sponsorship:"), this);
-    accept->setObjectName(QStringLiteral("Label2"));
-    accept->move(40, 96);
-    accept->adjustSize();
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Sponsorship"));
-    ok->setGeometry(212, 84, 53, 33);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);  // spon
-    move(577, 158);
-    hide();
-}
-
-int SponsorDialog::visit()
-{
-    exec();
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.front());
-}
-
-PlainWindow::PlainWindow(const QString& objectName, const QString& caption, int width, int height)
-{
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    resize(width, height);
-    hide();
 }
 
 } // namespace pm

@@ -1,0 +1,27 @@
+// TBtnBottomDlg: the people's policy forum entry dialog, created hidden after
+// the pet window and reused for the whole run.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QLineEdit;
+
+namespace pm {
+
+class ForumDialog : public QDialog {
+    Q_OBJECT
+public:
+    ForumDialog();
+    // One visit: the text typed on OK (the box is emptied for the next visit),
+    // nothing on Cancel or when closed by the frame.
+    std::optional<std::string> visit();
+    QLineEdit* edit() const { return edit_; }
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace pm
