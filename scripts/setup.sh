@@ -10,6 +10,7 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
+  libxcb1-dev  # the full-screen watch of the pet and the launcher
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
