@@ -51,9 +51,10 @@ public:
     QAction* entry(const char* name) const;
     // Puts an action into the menu just above the named entry.
     void insertEntry(const char* before, QAction* action);
+    // Shows the state as it is now (also done each time the menu opens).
+    void refresh();
 
 private:
-    void refresh();
 
     Commands commands_;
 };

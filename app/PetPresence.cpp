@@ -101,6 +101,7 @@ void PetPresence::reconsider()
     if (stance.lowered != stance_.lowered)
         stepAside(stance.lowered);
     stance_ = stance;
+    menu_->refresh();
     timer_->start(static_cast<int>(presence::msUntilChange(settings_, now)));
 }
 

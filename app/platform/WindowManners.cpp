@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -96,10 +97,11 @@ void WindowPlacement::fit(QWidget* window)
     if (screen == nullptr)
         return;
     const QMargins frame = frameOf(window);
-    const QRect placed = fitInside(inner.marginsAdded(frame), screen->availableGeometry());
-    const QPoint to = placed.topLeft() + QPoint(frame.left(), frame.top());
-    if (to != inner.topLeft())
-        window->move(to);
+    const QRect framed = inner.marginsAdded(frame);
+    const QRect placed = fitInside(framed, screen->availableGeometry());
+    // A window's position is that of its frame.
+    if (placed != framed)
+        window->move(placed.topLeft());
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -120,7 +122,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // The first paint after showing: the window manager has framed it,
         // and its real frame counts.
         window->setProperty(fitPending, false);
-        fit(window);
+        QTimer::singleShot(0, window, [window] { fit(window); });  // not from inside its paint
     }
     return false;
 }
