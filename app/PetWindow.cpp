@@ -477,6 +477,9 @@ void PetWindow::quit()
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 {
     Question box(QString::fromStdString(caption), QString::fromStdString(text), this);
+    // Asked in a pet the launcher brought up, it waits for the user's click
+    // rather than taking the keyboard.
+    box.setAttribute(Qt::WA_ShowWithoutActivating, testAttribute(Qt::WA_ShowWithoutActivating));
     // The life tick that asked is still running, and a timer never calls into
     // its own running handler again; while the question is open, a second timer
     // keeps the ticks coming, nested inside the tick that asked.

@@ -19,6 +19,8 @@ fi
 # and fuzz the settings file with clang's libFuzzer.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
+  # full-screen courtesy and focus on a real display with a window manager
+  packages+=(xvfb xauth openbox xdotool wmctrl x11-utils)
 fi
 
 missing=()
