@@ -64,7 +64,7 @@ sleep 1
 wmctrl -r video -b remove,fullscreen
 within '[[ -n "$(petWindow)" ]]' 100 || fail "no pet after the window left full screen: $(cat "$work/launcher.log")"
 echo "ok: the launcher's start waited for the full-screen window"
-pet=$(pgrep -n -x pimbopet) && kill "$pet"
+kill "$(xdotool getwindowpid "$(petWindow)")"  # this display's pet, by its window
 within '[[ -z "$(petWindow)" ]]' 50 || fail "the pet did not end"
 
 # 2. Started the launcher's way, the pet leaves the focus where it is.
