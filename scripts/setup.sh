@@ -14,6 +14,7 @@ packages=(
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
+  packages+=(trayer)  # a system tray on that display, for measuring the pet's tray icon
 fi
 # The tests also package the build, validate its desktop entry and metadata,
 # and fuzz the settings file with clang's libFuzzer.
