@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pm {
@@ -127,6 +128,15 @@ void PetPresence::hideWindows()
 
 void PetPresence::showWindows(bool activate)
 {
+    // Showing the freed MP opens his chooser beside him; one that was not up
+    // before goes again, so only what was hidden comes back.
+    std::vector<QPointer<QWidget>> upBefore;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            upBefore.emplace_back(window);
+    auto among = [](const std::vector<QPointer<QWidget>>& windows, QWidget* window) {
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
     for (const auto& window : hidden_) {
         if (!window)
             continue;
@@ -136,6 +146,11 @@ void PetPresence::showWindows(bool activate)
             window->setAttribute(Qt::WA_ShowWithoutActivating, true);
         window->show();
         window->setAttribute(Qt::WA_ShowWithoutActivating, quietly);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == QLatin1String("Free1")
+            && !among(hidden_, window) && !among(upBefore, window))
+            window->hide();
     }
     hidden_.clear();
     windowsHidden_ = false;

@@ -1,6 +1,8 @@
 // The pet's menu on the real pet window, offscreen: its entries in order, a
 // right-click that opens it only where no control takes the click, and what
 // each entry does to the window, the sound and the settings file.
+#include "DesktopMpWindow.h"
+#include "MpChooser.h"
 #include "PetMenu.h"
 #include "PetPresence.h"
 #include "PetWindow.h"
@@ -8,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/SdlMediaPlayer.h"
 #include "support/Fakes.h"
+#include "support/GameFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -150,6 +153,33 @@ TEST(PetMenu, QuietUntilTomorrowEndsInTheMorningOrWhenTheUserShowsHim)
     rig.entry(PetMenu::hideShowEntry)->trigger();
     EXPECT_TRUE(rig.window->isVisible());
     EXPECT_EQ(rig.key("quietuntil"), "");
+}
+
+// His other windows go with him and come back as they were: the freed MP
+// returns without his chooser when that was closed.
+TEST(PetMenu, QuietTakesHisOtherWindowsAndBringsBackWhatWasUp)
+{
+    MenuRig rig;
+    std::string roster;
+    for (const std::string& entry : test::smallRoster())
+        roster += entry + "\n";
+    rig.dir.write("install/roster.txt", roster);
+    const GameServices services{rig.random, rig.clock, rig.effects, rig.dir / "install"};
+    MpChooser free1(rig.dir / "install");
+    DesktopMpWindow form3(services, free1);
+    form3.show();
+    ASSERT_TRUE(free1.isVisible());  // the chooser opens beside him
+    free1.hide();
+
+    rig.entry(PetMenu::quietHourEntry)->trigger();
+    EXPECT_FALSE(form3.isVisible());
+    EXPECT_FALSE(rig.window->isVisible());
+    rig.clock.time.hour = 16;
+    rig.presence->reconsider();
+    EXPECT_TRUE(rig.window->isVisible());
+    EXPECT_TRUE(form3.isVisible());
+    EXPECT_FALSE(free1.isVisible());
+    form3.hide();
 }
 
 TEST(PetMenu, KeepOnTopHelpAndQuitActAsTheWindowsOwnControls)
