@@ -18,6 +18,7 @@ fi
 # and fuzz the settings file with clang's libFuzzer.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
+  packages+=(python3)  # the roster check
 fi
 
 missing=()
