@@ -12,6 +12,7 @@
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
 #include "launcher/Autostart.h"
+#include "launcher/StartReason.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -73,20 +74,19 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer effects(pm::SdlMediaPlayer::Kind::Wave);
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
-    const bool firstStart = !std::filesystem::exists(pm::configDir() / pm::settingsFileName);
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
     // Held for the whole run, so the launcher can tell that a pet is up.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
                                             pm::FileLock::Mode::Shared);
     // The first start puts the launcher into the user's login, as the old
     // installer did with its start-up shortcut.
-    if (firstStart) {
-        if (auto error = pm::launcher::addLauncherToLogin(pm::launcher::autostartDir(), pm::programDir()))
-            std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
-    }
+    if (auto error = pm::launcher::loginEntryAtStart(paths.settingsFile, pm::launcher::autostartDir(),
+                                                     pm::programDir()))
+        std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
 
     pm::startup::mark("settings file prepared, lock, autostart");
     pm::PetWindow form1({random, clock, effects, music, paths});
+    form1.pet().setStartedBy(pm::launcher::startedByFromEnvironment());
     pm::startup::mark("pet window created");
 
     // The other windows come right after the pet window's first frame is on

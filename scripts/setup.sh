@@ -10,6 +10,7 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
+  libxcb1-dev  # the launcher watches its X connection to end with the session
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
