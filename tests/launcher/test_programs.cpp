@@ -2,6 +2,7 @@
 // which a stand-in pet records how it was started. No display and no session
 // bus are given to them, except where a test starts an X server or a bus of
 // its own to take away again.
+#include "launcher/Autostart.h"
 #include "launcher/Moment.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -433,6 +435,79 @@ TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
     EXPECT_TRUE(waitForError(launcher, said, "the session bus went away: the launcher ends.")) << said;
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
     EXPECT_EQ(launcher.exitCode(), 0);
+}
+
+// --- the login entry, written by the real pet ---------------------------------------------------
+
+// The pet installed with its launcher in a folder of its own, with the user's
+// folders under XDG_CONFIG_HOME (no private settings folder, so the login
+// entry is the real rule's business). Offscreen, silent.
+struct InstalledPet {
+    InstalledPet()
+    {
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "xdg" / "pocketmin");
+        fs::copy_file(POCKETMIN_PIMBOPET, dir / "bin" / "pimbopet");
+        fs::copy_file(POCKETMIN_PIMBOLOAD, dir / "bin" / "pimboload");
+    }
+    fs::path entry() const { return dir / "xdg" / "autostart" / "pimboload.desktop"; }
+    // Runs the pet until until() holds (or 10 s), then ends it.
+    void run(const std::function<bool()>& until) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "POCKETMIN_CONFIG_DIR",
+                                 "POCKETMIN_STARTED_BY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), qs(dir.path()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), qs(dir / "xdg"));
+        env.insert(QStringLiteral("POCKETMIN_DATA_DIR"), QStringLiteral(POCKETMIN_BUILD_DATA));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        QProcess pet;
+        pet.setProcessEnvironment(env);
+        pet.start(qs(dir / "bin" / "pimbopet"));
+        ASSERT_TRUE(pet.waitForStarted(10'000));
+        QElapsedTimer clock;
+        clock.start();
+        while (!until() && clock.elapsed() < 10'000)
+            QThread::msleep(50);
+        pet.kill();
+        pet.waitForFinished(10'000);
+    }
+    bool petUp() const { return pm::FileLock::isHeld(dir / "xdg" / "pocketmin" / "pimbopet.lock"); }
+    std::string read(const fs::path& file) const
+    {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    TempDir dir;
+};
+
+TEST(PetLoginEntry, FirstStartWritesItEvenAfterTheSettingsFileWasMadeAndNeverAgain)
+{
+    InstalledPet install;
+    // The idle mode dialog opened (and cancelled) before the pet ever ran.
+    install.dir.write("xdg/pocketmin/pimbo.INI", "[pimbo1]\nscsav=0\n");
+    const auto keySet = [&] {
+        pm::IniFile::clearCache();
+        return pm::IniFile(install.dir / "xdg" / "pocketmin" / "pimbo.INI").find("Pocketmin", "loginentry");
+    };
+    install.run([&] { return fs::exists(install.entry()) && keySet(); });
+    EXPECT_EQ(install.read(install.entry()), pm::launcher::autostartEntry(install.dir / "bin" / "pimboload"));
+    EXPECT_EQ(keySet(), "1");
+
+    // Deleted by the user: the next start leaves it deleted.
+    fs::remove(install.entry());
+    install.run([&] { return install.petUp(); });
+    QThread::msleep(300);
+    EXPECT_FALSE(fs::exists(install.entry()));
+
+    // A build tree's entry gives way to the installed launcher.
+    install.dir.write("xdg/autostart/pimboload.desktop",
+                      pm::launcher::autostartEntry("/src/pocketmin/build/bin/pimboload", true));
+    const std::string installed = pm::launcher::autostartEntry(install.dir / "bin" / "pimboload");
+    install.run([&] { return install.read(install.entry()) == installed; });
+    EXPECT_EQ(install.read(install.entry()), installed);
 }
 
 TEST(Pimboload, RefusesAnUnknownArgument)
