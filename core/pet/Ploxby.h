@@ -6,6 +6,7 @@
 // handlers and shows what the PetHost calls tell it.
 #pragma once
 
+#include "history/PetRecord.h"
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
 #include "platform/Clock.h"
@@ -103,6 +104,8 @@ public:
     PixelBuffer surface;   // the pet window's drawing surface
 
     const PetPaths& paths() const { return paths_; }
+    // The premiership record the handlers tell what happens; none by default.
+    void setRecord(history::PetRecord* record) { record_ = record; }
     Random& random() { return random_; }
 
 private:
@@ -146,6 +149,7 @@ private:
     void judge(int32_t popularity, int32_t scoreStep);
     void moveAreaScore(int32_t step);
     void setLabel(const Text& caption, Pixel colour);
+    void note(history::EventKind kind, std::string_view text = {});
 
     PetHost& host_;
     Random& random_;
@@ -160,6 +164,7 @@ private:
     bool ending_ = false;  // the run has been saved and its end asked for
     // Sound files that failed to play this run: reported once, silent after.
     UnplayableSounds unplayable_;
+    history::PetRecord* record_ = nullptr;
 };
 
 } // namespace pm
