@@ -7,10 +7,14 @@
 #include "HelpWindow.h"
 #include "MpChooser.h"
 #include "PetWindow.h"
+#include "PollTrackerWindow.h"
 #include "SpeechWindow.h"
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
+#include "history/BackgroundWriter.h"
+#include "history/InstantClock.h"
+#include "history/SqliteHistoryStore.h"
 #include "launcher/Autostart.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
@@ -86,7 +90,14 @@ int main(int argc, char* argv[])
     }
 
     pm::startup::mark("settings file prepared, lock, autostart");
-    pm::PetWindow form1({random, clock, effects, music, paths});
+    // The premiership record: sampled on the pet's ticks, written on a thread
+    // of its own, read by the poll tracker.
+    const auto historyFile = paths.settingsFile.parent_path() / pm::history::historyFileName;
+    pm::history::BackgroundWriter historyWriter(
+        [historyFile] { return pm::history::SqliteHistoryStore::open(historyFile); });
+    pm::history::SystemInstantClock instants;
+    pm::history::Recorder record(instants, historyWriter);
+    pm::PetWindow form1({random, clock, effects, music, paths, &record});
     pm::startup::mark("pet window created");
 
     // The other windows come right after the pet window's first frame is on
@@ -100,13 +111,29 @@ int main(int argc, char* argv[])
         others->shootout.setFreed(&others->form3);
         others->howspimbo.setAuthorPage(&others->cv);
         form1.setGallery(&others->shootout);
+        others->shootout.setRecord(&record);
         form1.setCompanions({&others->howspimbo, &others->btnBottomDlg, &others->form2,
                              &others->sponsor, &others->spkfrm});
         pm::startup::mark("the other windows created");
     });
 
+    std::unique_ptr<pm::PollTrackerWindow> tracker;
+    form1.setPollTrackerOpener([&] {
+        record.flush();
+        historyWriter.drain();
+        if (!tracker)
+            tracker = std::make_unique<pm::PollTrackerWindow>(
+                pm::PollTrackerWindow::fileLoader(historyFile));
+        tracker->reload();
+        tracker->show();
+        tracker->raise();
+        tracker->activateWindow();
+    });
+
     pm::startup::watchFirstPaint(&form1);
     form1.show();
     pm::startup::mark("pet window shown");
-    return app.exec();
+    const int result = app.exec();
+    record.finish(form1.pet());
+    return result;
 }

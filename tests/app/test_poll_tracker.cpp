@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,7 @@ struct RecordedEvents : history::PetRecord {
 TEST(PollTracker, CtrlPOnThePetWindowOpensIt)
 {
     test::TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=80\npopular=10\nhunger=40\nselfsuf=0\nsounds=0\n");
     std::filesystem::create_directories(dir / "install");
     test::ScriptedRandom random;
     random.allowUnscripted(7);
