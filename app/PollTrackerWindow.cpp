@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace pm {
 
@@ -363,29 +362,48 @@ void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& plot, int32
     for (int s = history::seriesCount - 1; s >= 0; --s) {
         if (!window_.shown_[static_cast<std::size_t>(s)])
             continue;
-        p.setPen(QPen(seriesColours[static_cast<std::size_t>(s)], s <= 1 ? 2.2 : 1.6, Qt::SolidLine,
-                      Qt::RoundCap, Qt::RoundJoin));
-        // A point per sample, or per pixel column its lowest and highest
-        // values where the samples crowd: a year of hours draws in no time.
-        QPolygonF line;
+        // A point per sample; where samples crowd, one per pixel column at
+        // their mean, with the band from their lowest to their highest
+        // shaded behind: a year of hours draws in no time.
+        const QColor colour = seriesColours[static_cast<std::size_t>(s)];
+        QColor shade = colour;
+        shade.setAlpha(60);
+        QPolygonF line, lows, highs;
         int column = std::numeric_limits<int>::min();
         int inColumn = 0;
-        qreal lowY = 0, highY = 0;
+        qreal lowY = 0, highY = 0, sumY = 0;
         QPointF only;
         auto endColumn = [&] {
-            if (inColumn == 1)
+            if (inColumn == 1) {
                 line << only;
-            else if (inColumn > 1)
-                line << QPointF(column, lowY) << QPointF(column, highY);
+            } else if (inColumn > 1) {
+                line << QPointF(column, sumY / inColumn);
+                lows << QPointF(column, lowY);
+                highs << QPointF(column, highY);
+            }
             inColumn = 0;
         };
         auto endLine = [&] {
             endColumn();
+            if (lows.size() > 1) {
+                QPolygonF band = lows;
+                for (auto it = highs.rbegin(); it != highs.rend(); ++it)
+                    band << *it;
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setPen(Qt::NoPen);
+                p.setBrush(shade);
+                p.drawPolygon(band);
+                p.setBrush(Qt::NoBrush);
+                p.setRenderHint(QPainter::Antialiasing, true);
+            }
+            p.setPen(QPen(colour, s <= 1 ? 2.2 : 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (line.size() == 1)
                 p.drawPoint(line.front());
             else if (line.size() > 1)
                 p.drawPolyline(line);
             line.clear();
+            lows.clear();
+            highs.clear();
             column = std::numeric_limits<int>::min();
         };
         const Sample* previous = nullptr;
@@ -400,12 +418,13 @@ void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& plot, int32
             if (col != column) {
                 endColumn();
                 column = col;
-                lowY = highY = y;
+                lowY = highY = sumY = y;
                 only = QPointF(x, y);
                 inColumn = 1;
             } else {
                 lowY = std::min(lowY, y);
                 highY = std::max(highY, y);
+                sumY += y;
                 ++inColumn;
             }
         }
@@ -415,23 +434,38 @@ void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& plot, int32
 
 void PollTrackerWindow::Chart::drawMarks(QPainter& p, const QRectF& plot) const
 {
-    p.setRenderHint(QPainter::Antialiasing, true);
     const auto [from, to] = window_.span();
     const auto& events = window_.record().events;
-    auto it = std::lower_bound(events.begin(), events.end(), from,
-                               [](const Event& e, int64_t t) { return e.at.utc < t; });
-    // One mark per kind every few pixels: fifty thousand events stay legible.
-    std::set<std::pair<int, int>> drawn;
-    for (; it != events.end() && it->at.utc <= to; ++it) {
-        const MarkStyle style = markStyle(it->kind);
+    const auto begin = std::lower_bound(events.begin(), events.end(), from,
+                                        [](const Event& e, int64_t t) { return e.at.utc < t; });
+    // One mark per kind every few pixels: fifty thousand events stay legible
+    // and cost no more to draw than a few hundred.
+    constexpr int kinds = 16;
+    const int cells = static_cast<int>(plot.width()) / 3 + 2;
+    std::vector<bool> taken(static_cast<std::size_t>(cells * kinds));
+    std::vector<std::pair<qreal, const Event*>> marks;
+    for (auto it = begin; it != events.end() && it->at.utc <= to; ++it) {
         const qreal x = xOf(it->at.utc, plot);
-        if (!drawn.insert({static_cast<int>(x) / 3, static_cast<int>(it->kind)}).second)
+        const int cell = std::clamp(static_cast<int>(x - plot.left()) / 3, 0, cells - 1);
+        const auto slot = static_cast<std::size_t>(cell * kinds + static_cast<int>(it->kind) % kinds);
+        if (taken[slot])
             continue;
-        drawMark(p, QPointF(x, markRowY(style.row, plot)), style);
-        if (it->kind == EventKind::Died || it->kind == EventKind::Resurrected || it->kind == EventKind::RoseToRuler) {
+        taken[slot] = true;
+        marks.emplace_back(x, &*it);
+    }
+    // The turns of his life run up the chart as dotted lines, under the marks.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [x, e] : marks) {
+        if (e->kind == EventKind::Died || e->kind == EventKind::Resurrected || e->kind == EventKind::RoseToRuler) {
+            const MarkStyle style = markStyle(e->kind);
             p.setPen(QPen(style.colour == Qt::white ? silver : style.colour, 1, Qt::DotLine));
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            p.drawLine(QPointF(x, plot.top() + 1), QPointF(x, plot.bottom() - 1));
         }
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const auto& [x, e] : marks) {
+        const MarkStyle style = markStyle(e->kind);
+        drawMark(p, QPointF(x, markRowY(style.row, plot)), style);
     }
 }
 
