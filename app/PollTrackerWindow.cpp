@@ -453,10 +453,15 @@ void PollTrackerWindow::Chart::drawMarks(QPainter& p, const QRectF& plot) const
         taken[slot] = true;
         marks.emplace_back(x, &*it);
     }
-    // The turns of his life run up the chart as dotted lines, under the marks.
+    // The turns of his life run up the chart as dotted lines, under the
+    // marks, as long as there are few enough of them to tell apart.
+    auto turning = [](EventKind kind) {
+        return kind == EventKind::Died || kind == EventKind::Resurrected || kind == EventKind::RoseToRuler;
+    };
+    const auto turns = std::count_if(marks.begin(), marks.end(), [&](const auto& m) { return turning(m.second->kind); });
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const auto& [x, e] : marks) {
-        if (e->kind == EventKind::Died || e->kind == EventKind::Resurrected || e->kind == EventKind::RoseToRuler) {
+        if (turning(e->kind) && turns <= plot.width() / 25) {
             const MarkStyle style = markStyle(e->kind);
             p.setPen(QPen(style.colour == Qt::white ? silver : style.colour, 1, Qt::DotLine));
             p.drawLine(QPointF(x, plot.top() + 1), QPointF(x, plot.bottom() - 1));
