@@ -10,6 +10,7 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
+  libsqlite3-dev   # the premiership record, history.sqlite
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
