@@ -150,6 +150,8 @@ bool GalleryWindow::guarded(const std::function<void()>& handler)
 void GalleryWindow::FreeClick()
 {
     if (form3_) {
+        if (record_ && !form3_->isVisible())
+            record_->happened(history::EventKind::MpFreed, {}, nullptr);
         form3_->show();
         form3_->raise();
     }
@@ -184,6 +186,8 @@ void GalleryWindow::statsChanged(const std::string& text)
 void GalleryWindow::obituaryAdded(const std::string& name)
 {
     listBox2_->addItem(lineItem(name, 18));
+    if (record_)
+        record_->happened(history::EventKind::MpShot, name, nullptr);
 }
 
 void GalleryWindow::rosterMoved(int from, int to)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "games/Shootout.h"
+#include "history/PetRecord.h"
 
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
 
     // The desktop MP window that "Free" shows.
     void setFreed(QWidget* form3) { form3_ = form3; }
+    // The premiership record, told of every MP shot or freed.
+    void setRecord(history::PetRecord* record) { record_ = record; }
 
     Shootout& game() { return game_; }
     QTimer* timer() const { return timer1_; }
@@ -54,6 +57,7 @@ private:
 
     Shootout game_;
     QWidget* form3_ = nullptr;
+    history::PetRecord* record_ = nullptr;
     QTimer* timer1_ = nullptr;
     QLabel* stats_ = nullptr;
     QListWidget* listBox2_ = nullptr;  // the obituary

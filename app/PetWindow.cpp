@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -118,8 +119,10 @@ QToolTip { color: black; background-color: rgb(255, 255, 225); border: 1px solid
 
 PetWindow::PetWindow(PetServices services)
     : pet_(*this, services.random, services.clock, services.mplayer1, services.things,
-           std::move(services.paths))
+           std::move(services.paths)),
+      record_(services.record)
 {
+    pet_.setRecord(record_);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pocketmin"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
@@ -140,6 +143,8 @@ PetWindow::PetWindow(PetServices services)
     pet_.setupSprites(laterSheet("pet"), loadSheet("football"), loadSheet("bar"));
     startup::mark("  pet window: sprite sheets");
     buildControls();
+    auto* tracker = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(tracker, &QShortcut::activated, this, &PetWindow::openPollTracker);
     startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -290,10 +295,18 @@ void PetWindow::spchClick()
     if (!sp->isChecked()) {
         spch_->setText(QStringLiteral("Shut up!"));
         sp->setChecked(true);
+        if (record_)
+            record_->happened(history::EventKind::Speech, {}, nullptr);
     } else {
         sp->setChecked(false);
         spch_->setText(QStringLiteral("Speech"));
     }
+}
+
+void PetWindow::openPollTracker()
+{
+    if (pollTrackerOpener_)
+        pollTrackerOpener_();
 }
 
 // The gallery opens beside the pet, not modal; when it is open already it

@@ -32,6 +32,7 @@ struct PetServices {
     MediaPlayer& mplayer1;
     MediaPlayer& things;
     PetPaths paths;
+    history::PetRecord* record = nullptr;  // the premiership record, if kept
 };
 
 class PetWindow : public QWidget, public PetHost {
@@ -54,6 +55,9 @@ public:
     void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
+    // What opens the poll tracker (Ctrl+P on this window, or the menu).
+    void setPollTrackerOpener(std::function<void()> open) { pollTrackerOpener_ = std::move(open); }
+    void openPollTracker();
 
     // The menu a right-click on the window opens, where no control takes it.
     void setContextMenu(QMenu* menu) { menu_ = menu; }
@@ -108,6 +112,8 @@ private:
     std::function<void()> companionMaker_;
     bool companionsDue_ = false;  // their making is set for after the first frame
     QWidget* gallery_ = nullptr;
+    history::PetRecord* record_ = nullptr;
+    std::function<void()> pollTrackerOpener_;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QWidget* titleStrip_ = nullptr;

@@ -2,17 +2,22 @@
 // windows, the pet window first, and runs until the pet window closes or the
 // pet ends the run himself.
 #include "AuthorPage.h"
+#include "Backdrop.h"
 #include "DesktopMpWindow.h"
+#include "ForumDialog.h"
+#include "FullScreenWatch.h"
 #include "GalleryWindow.h"
 #include "HelpWindow.h"
 #include "MpChooser.h"
-#include "PetWindow.h"
-#include "SpeechWindow.h"
-#include "Backdrop.h"
-#include "ForumDialog.h"
-#include "SponsorDialog.h"
-#include "FullScreenWatch.h"
+#include "PetMenu.h"
 #include "PetPresence.h"
+#include "PetWindow.h"
+#include "PollTrackerWindow.h"
+#include "SpeechWindow.h"
+#include "SponsorDialog.h"
+#include "history/BackgroundWriter.h"
+#include "history/InstantClock.h"
+#include "history/SqliteHistoryStore.h"
 #include "launcher/Autostart.h"
 #include "launcher/StartReason.h"
 #include "platform/FileLock.h"
@@ -23,6 +28,7 @@
 #include "platform/StartupTrace.h"
 #include "platform/WindowManners.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <cstdio>
@@ -90,7 +96,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
 
     pm::startup::mark("settings file prepared, lock, autostart");
-    pm::PetWindow form1({random, clock, effects, music, paths});
+    // The premiership record: sampled on the pet's ticks, written on a thread
+    // of its own, read by the poll tracker.
+    const auto historyFile = paths.settingsFile.parent_path() / pm::history::historyFileName;
+    pm::history::BackgroundWriter historyWriter(
+        [historyFile] { return pm::history::SqliteHistoryStore::open(historyFile); });
+    pm::history::SystemInstantClock instants;
+    pm::history::Recorder record(instants, historyWriter);
+    pm::PetWindow form1({random, clock, effects, music, paths, &record});
     form1.pet().setStartedBy(pm::launcher::startedByFromEnvironment());
     pm::startup::mark("pet window created");
     // Brought up by the launcher or the screen saver, he leaves the keyboard
@@ -115,15 +128,35 @@ int main(int argc, char* argv[])
             others->form2.setAttribute(Qt::WA_ShowWithoutActivating);
         others->howspimbo.setAuthorPage(&others->cv);
         form1.setGallery(&others->shootout);
+        others->shootout.setRecord(&record);
         form1.setCompanions({&others->howspimbo, &others->btnBottomDlg, &others->form2,
                              &others->sponsor, &others->spkfrm});
         pm::startup::mark("the other windows created");
     });
+
+    std::unique_ptr<pm::PollTrackerWindow> tracker;
+    form1.setPollTrackerOpener([&] {
+        record.flush();
+        historyWriter.drain();
+        if (!tracker)
+            tracker = std::make_unique<pm::PollTrackerWindow>(
+                pm::PollTrackerWindow::fileLoader(historyFile));
+        tracker->reload();
+        tracker->show();
+        tracker->raise();
+        tracker->activateWindow();
+    });
+    auto* trackerEntry = new QAction(QStringLiteral("Poll tracker…"), presence.menu());
+    trackerEntry->setObjectName(QStringLiteral("pollTracker"));
+    QObject::connect(trackerEntry, &QAction::triggered, &form1, &pm::PetWindow::openPollTracker);
+    presence.menu()->insertEntry(pm::PetMenu::helpEntry, trackerEntry);
 
     pm::startup::watchFirstPaint(&form1);
     presence.start();  // a pet started in his quiet hours stays hidden
     if (presence.shown())
         form1.show();
     pm::startup::mark("pet window shown");
-    return app.exec();
+    const int result = app.exec();
+    record.finish(form1.pet());
+    return result;
 }

@@ -5,6 +5,9 @@
 // tick without drawing is about the first figure less the other two), and the
 // same tick is measured once more on empty sheets, where every drawing call
 // is still made but has no pixels to move.
+#include "history/BackgroundWriter.h"
+#include "history/InstantClock.h"
+#include "history/SqliteHistoryStore.h"
 #include "pet/Ploxby.h"
 
 #include "NullHost.h"
@@ -92,6 +95,36 @@ void BM_LifeTick(benchmark::State& state)
     benchmark::DoNotOptimize(rig.pet.hunger);
 }
 BENCHMARK(BM_LifeTick);
+
+// The same tick with the premiership record kept: a sample every hour of
+// simulated life and a batch every simulated minute, handed to the writer
+// thread and written to SQLite beside the measurement, never inside it.
+class SimulatedInstants final : public history::InstantClock {
+public:
+    history::Instant now() override
+    {
+        time_.utc += 1;  // a simulated second per reading
+        return time_;
+    }
+
+private:
+    history::Instant time_{1781481600, 3600};
+};
+
+void BM_LifeTickRecorded(benchmark::State& state)
+{
+    Rig rig;
+    const auto file = rig.folder.path / history::historyFileName;
+    history::BackgroundWriter writer([file] { return history::SqliteHistoryStore::open(file); });
+    SimulatedInstants instants;
+    history::Recorder record(instants, writer);
+    rig.pet.setRecord(&record);
+    for (auto _ : state)
+        rig.pet.anim();
+    rig.pet.setRecord(nullptr);
+    benchmark::DoNotOptimize(rig.pet.hunger);
+}
+BENCHMARK(BM_LifeTickRecorded);
 
 void BM_LifeTickOnEmptySheets(benchmark::State& state)
 {

@@ -31,5 +31,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pocketmin.example.org/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL_mixer is loaded at the first sound, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, qt6-qpa-plugins, timgm6mb-soundfont, fonts-comic-neue, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, qt6-qpa-plugins, timgm6mb-soundfont, libsqlite3-0, fonts-comic-neue, fonts-dejavu-core")
 include(CPack)

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
   libxcb1-dev  # the full-screen watch of the pet and the launcher; the launcher's watch of its X connection
+  libsqlite3-dev   # the premiership record, history.sqlite
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)

@@ -29,6 +29,8 @@ void Ploxby::judge(int32_t popularitySign, int32_t scoreStep)
     popular = wrap32(popular + popularitySign * std::abs(int64_t{statementStance}));
     moveAreaScore(scoreStep);
     statementJudged = true;
+    note(popularitySign > 0 ? history::EventKind::Endorsed : history::EventKind::Rejected,
+         shownStatement);
 }
 
 // The statement's area score moves by step in the direction of its stance; a

@@ -268,6 +268,14 @@ void Ploxby::anim()
     laments();                                       // 26
     popularityEnding();                              // 27
     newPoseStartsAtFrame1();                         // 28
+    if (record_)
+        record_->lifeTicked(*this);
+}
+
+void Ploxby::note(history::EventKind kind, std::string_view text)
+{
+    if (record_)
+        record_->happened(kind, text, this);
 }
 
 void Ploxby::endRun()

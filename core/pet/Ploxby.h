@@ -7,6 +7,7 @@
 #pragma once
 
 #include "launcher/StartReason.h"
+#include "history/PetRecord.h"
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
 #include "platform/Clock.h"
@@ -115,6 +116,8 @@ public:
     PixelBuffer surface;   // the pet window's drawing surface
 
     const PetPaths& paths() const { return paths_; }
+    // The premiership record the handlers tell what happens; none by default.
+    void setRecord(history::PetRecord* record) { record_ = record; }
     Random& random() { return random_; }
 
 private:
@@ -158,6 +161,7 @@ private:
     void judge(int32_t popularity, int32_t scoreStep);
     void moveAreaScore(int32_t step);
     void setLabel(const Text& caption, Pixel colour);
+    void note(history::EventKind kind, std::string_view text = {});
 
     PetHost& host_;
     Random& random_;
@@ -173,6 +177,7 @@ private:
     launcher::Reason startedBy_ = launcher::Reason::None;
     // Sound files that failed to play this run: reported once, silent after.
     UnplayableSounds unplayable_;
+    history::PetRecord* record_ = nullptr;
 };
 
 } // namespace pm

@@ -23,6 +23,7 @@ void Ploxby::selfMadeRuler()
             voiceLine = "Now I`m in control, I can now start putting into place my real policies!";
             for (int32_t* score : {&social, &environment, &defence, &general, &economic, &europe})
                 *score = random_(2) == 0 ? -32 : 32;
+            note(history::EventKind::RoseToRuler);
         }
     }
     if (selfsuf > 0 && random_(50) == 1 && hunger > 50) {
@@ -65,6 +66,7 @@ void Ploxby::deathAndResurrection()
         return;
     resurrectPending = true;
     deathNotice = voiceLine;
+    note(history::EventKind::Died, deathNotice);
     // Both timers keep firing while the question is open: ticks run nested here.
     const bool yes = host_.askYesNo("Message Box",
                                     "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
@@ -80,6 +82,8 @@ void Ploxby::deathAndResurrection()
     selfsuf = 0;
     social = europe = environment = general = economic = defence = 0;
     drunkenness = 0;
+    if (yes)
+        note(history::EventKind::Resurrected);
     if (!yes)
         endRun();
 }

@@ -25,6 +25,7 @@ void Ploxby::adpop()
         }
         moveAreaScore(6);
         statementJudged = true;
+        note(history::EventKind::VotedFor, shownStatement);
     }
     showVoiceLine(colors::black);
 }
@@ -54,6 +55,7 @@ void Ploxby::frowny()
         }
         moveAreaScore(-6);
         statementJudged = true;
+        note(history::EventKind::VotedAgainst, shownStatement);
     }
     showVoiceLine(colors::black);
 }

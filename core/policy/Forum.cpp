@@ -48,6 +48,7 @@ void Ploxby::forum()
             ini.write({{"general", key, forumIdea.str()},
                        {"general", "number", key},
                        {"generals", key, std::to_string(stance)}});
+            note(history::EventKind::IdeaSubmitted, forumIdea);
         }
         pick = random_(18);
         if (pick != 2)

@@ -21,6 +21,7 @@ void Ploxby::joby()
     title = title + part3;
     voiceLine = lines::compose(lines::jobFramings[static_cast<std::size_t>(random_(14))], title);
     showVoiceLine(colors::navy);
+    note(history::EventKind::JobAnnounced, voiceLine);
 }
 
 } // namespace pm

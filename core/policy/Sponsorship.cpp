@@ -31,8 +31,13 @@ SponsorVisit sponsorHeadline(Random& random, const std::function<int()>& showDia
 
 void Ploxby::sponsir()
 {
-    sponsorHeadline(random_, [this] { return host_.runSponsorDialog(); }, voiceLine, environment,
-                    defence, social, drunkenness, economic, europe);
+    const SponsorVisit visit =
+        sponsorHeadline(random_, [this] { return host_.runSponsorDialog(); }, voiceLine,
+                        environment, defence, social, drunkenness, economic, europe);
+    if (visit.sponsorIndex >= 0 && visit.sponsorIndex < static_cast<int>(lines::sponsors.size()))
+        note(history::EventKind::SponsorDeal,
+             std::string(lines::sponsors[static_cast<std::size_t>(visit.sponsorIndex)].name) + ": "
+                 + voiceLine.str());
 }
 
 } // namespace pm

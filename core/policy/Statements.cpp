@@ -59,6 +59,7 @@ void Ploxby::commnt()
     if (statementRequest != 0 && !(shownStatement == voiceLine)) {
         shownStatement = voiceLine;
         setLabel(voiceCaption(), colors::maroon);
+        note(history::EventKind::StatementMade, shownStatement);
     }
 }
 

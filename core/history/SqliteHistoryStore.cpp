@@ -1,0 +1,332 @@
+#include "history/SqliteHistoryStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+
+namespace pm::history {
+
+namespace {
+
+// An SQLite failure with its primary result code.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& what) : std::runtime_error(what), code(code & 0xFF) {}
+    int code;
+};
+
+void check(sqlite3* db, int rc, const char* doing)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
+        return;
+    std::string message = doing;
+    message += ": ";
+    message += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw SqliteError(rc, message);
+}
+
+// What a fresh file cures: damage, a lock that outlasts the timeout, a file
+// that cannot be written or opened.
+bool curedByNewFile(int code)
+{
+    switch (code) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_SCHEMA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr const char* schema = R"sql(
+CREATE TABLE IF NOT EXISTS samples(
+  id INTEGER PRIMARY KEY, utc INTEGER NOT NULL, utcoffset INTEGER NOT NULL,
+  daily INTEGER NOT NULL, weight INTEGER NOT NULL,
+  popularity INTEGER NOT NULL, health INTEGER NOT NULL, hunger INTEGER NOT NULL,
+  selfsuf INTEGER NOT NULL, social INTEGER NOT NULL, environment INTEGER NOT NULL,
+  europe INTEGER NOT NULL, economic INTEGER NOT NULL, general INTEGER NOT NULL,
+  defence INTEGER NOT NULL, drunkenness INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS samples_by_time ON samples(utc);
+CREATE TABLE IF NOT EXISTS texts(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS events(
+  id INTEGER PRIMARY KEY, utc INTEGER NOT NULL, utcoffset INTEGER NOT NULL,
+  kind INTEGER NOT NULL, text_id INTEGER REFERENCES texts(id));
+CREATE INDEX IF NOT EXISTS events_by_time ON events(utc);
+CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, text_id);
+)sql";
+
+constexpr const char* sampleColumns =
+    "utc, utcoffset, daily, weight, popularity, health, hunger, selfsuf, social, environment, "
+    "europe, economic, general, defence, drunkenness";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql)
+    {
+        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr),
+              "preparing a query");
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        return stmt_;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string movedAsideName(const std::filesystem::path& file)
+{
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return file.string() + ".broken-" + stamp;
+}
+
+} // namespace
+
+struct SqliteHistoryStore::Statements {
+    explicit Statements(sqlite3* db)
+        : insertSample(db, std::string("INSERT INTO samples(") + sampleColumns
+                               + ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          deleteSample(db, "DELETE FROM samples WHERE id = ?"),
+          insertText(db, "INSERT OR IGNORE INTO texts(text) VALUES(?)"),
+          textId(db, "SELECT id FROM texts WHERE text = ?"),
+          insertEvent(db, "INSERT INTO events(utc, utcoffset, kind, text_id) VALUES(?,?,?,?)"),
+          selectSamples(db, std::string("SELECT id, ") + sampleColumns
+                                + " FROM samples WHERE utc >= ? AND utc < ? ORDER BY utc, id"),
+          selectEvents(db, "SELECT e.utc, e.utcoffset, e.kind, t.text FROM events e "
+                           "LEFT JOIN texts t ON t.id = e.text_id "
+                           "WHERE e.utc >= ? AND e.utc < ? ORDER BY e.utc, e.id"),
+          idea(db, "SELECT 1 FROM events e JOIN texts t ON t.id = e.text_id "
+                   "WHERE e.kind = ? AND t.text = ? LIMIT 1"),
+          begin(db, "BEGIN IMMEDIATE"),
+          commit(db, "COMMIT"),
+          rollback(db, "ROLLBACK")
+    {
+    }
+    Statement insertSample, deleteSample, insertText, textId, insertEvent, selectSamples,
+        selectEvents, idea, begin, commit, rollback;
+};
+
+SqliteHistoryStore::SqliteHistoryStore(std::filesystem::path file, Options options)
+    : file_(std::move(file)), options_(options)
+{
+}
+
+SqliteHistoryStore::~SqliteHistoryStore()
+{
+    disconnect();
+}
+
+std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::filesystem::path& file,
+                                                             Options options)
+{
+    std::unique_ptr<SqliteHistoryStore> store(new SqliteHistoryStore(file, options));
+    try {
+        store->connect();
+    } catch (const SqliteError& error) {
+        if (options.readOnly || !curedByNewFile(error.code))
+            throw;
+        store->startAfresh(error.what());
+    }
+    return store;
+}
+
+void SqliteHistoryStore::connect()
+{
+    const int flags = options_.readOnly ? SQLITE_OPEN_READONLY
+                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = std::string("opening: ") + sqlite3_errstr(rc);
+        disconnect();
+        throw SqliteError(rc, message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+        if (!options_.readOnly) {
+            check(db_, sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
+                  "choosing the journal");
+            check(db_, sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
+                  "choosing the sync level");
+            check(db_, sqlite3_exec(db_, schema, nullptr, nullptr, nullptr), "making the tables");
+        }
+        st_ = std::make_unique<Statements>(db_);
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+}
+
+void SqliteHistoryStore::disconnect()
+{
+    st_.reset();
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteHistoryStore::startAfresh(const std::string& why)
+{
+    disconnect();
+    const std::string aside = movedAsideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    for (const char* extra : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::rename(file_.string() + extra, aside + extra, ignored);
+    }
+    if (ec)
+        std::filesystem::remove(file_, ec);
+    std::fprintf(stderr, "pimbopet: the history %s could not be used (%s); moved to %s, a new one is started\n",
+                 file_.c_str(), why.c_str(), aside.c_str());
+    connect();
+}
+
+void SqliteHistoryStore::write(const Batch& batch)
+{
+    if (options_.readOnly)
+        throw std::logic_error("the history is open for reading only");
+    try {
+        if (!db_)
+            connect();
+        writeOnce(batch);
+    } catch (const SqliteError& error) {
+        if (!curedByNewFile(error.code))
+            throw;
+        startAfresh(error.what());
+        writeOnce(batch);
+    }
+}
+
+void SqliteHistoryStore::writeOnce(const Batch& batch)
+{
+    Statements& st = *st_;
+    auto step = [this](sqlite3_stmt* s, const char* doing) { check(db_, sqlite3_step(s), doing); };
+    step(st.begin.get(), "starting a batch");
+    try {
+        for (const DailyMerge& merge : batch.merges) {
+            for (int64_t id : merge.replaced) {
+                sqlite3_stmt* s = st.deleteSample.get();
+                sqlite3_bind_int64(s, 1, id);
+                step(s, "thinning the samples");
+            }
+        }
+        auto insert = [&](const Sample& sample) {
+            sqlite3_stmt* s = st.insertSample.get();
+            sqlite3_bind_int64(s, 1, sample.at.utc);
+            sqlite3_bind_int(s, 2, sample.at.offset);
+            sqlite3_bind_int(s, 3, sample.daily ? 1 : 0);
+            sqlite3_bind_int(s, 4, sample.weight);
+            for (int i = 0; i < seriesCount; ++i)
+                sqlite3_bind_int(s, 5 + i, sample.values[static_cast<std::size_t>(i)]);
+            step(s, "adding a sample");
+        };
+        for (const DailyMerge& merge : batch.merges)
+            insert(merge.daily);
+        for (const Sample& sample : batch.samples)
+            insert(sample);
+        for (const Event& event : batch.events) {
+            if (!isKeptKind(static_cast<int>(event.kind)))
+                continue;
+            std::optional<int64_t> textId;
+            if (!event.text.empty()) {
+                sqlite3_stmt* add = st.insertText.get();
+                sqlite3_bind_text(add, 1, event.text.data(), static_cast<int>(event.text.size()),
+                                  SQLITE_STATIC);
+                step(add, "adding a text");
+                sqlite3_stmt* find = st.textId.get();
+                sqlite3_bind_text(find, 1, event.text.data(), static_cast<int>(event.text.size()),
+                                  SQLITE_STATIC);
+                if (sqlite3_step(find) == SQLITE_ROW)
+                    textId = sqlite3_column_int64(find, 0);
+                sqlite3_reset(find);
+            }
+            sqlite3_stmt* s = st.insertEvent.get();
+            sqlite3_bind_int64(s, 1, event.at.utc);
+            sqlite3_bind_int(s, 2, event.at.offset);
+            sqlite3_bind_int(s, 3, static_cast<int>(event.kind));
+            if (textId)
+                sqlite3_bind_int64(s, 4, *textId);
+            else
+                sqlite3_bind_null(s, 4);
+            step(s, "adding an event");
+        }
+        step(st.commit.get(), "ending a batch");
+    } catch (...) {
+        sqlite3_step(st.rollback.get());
+        throw;
+    }
+}
+
+std::vector<Sample> SqliteHistoryStore::samples(int64_t fromUtc, int64_t toUtc) const
+{
+    std::vector<Sample> out;
+    sqlite3_stmt* s = st_->selectSamples.get();
+    sqlite3_bind_int64(s, 1, fromUtc);
+    sqlite3_bind_int64(s, 2, toUtc);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Sample sample;
+        sample.id = sqlite3_column_int64(s, 0);
+        sample.at = {sqlite3_column_int64(s, 1), sqlite3_column_int(s, 2)};
+        sample.daily = sqlite3_column_int(s, 3) != 0;
+        sample.weight = sqlite3_column_int(s, 4);
+        for (int i = 0; i < seriesCount; ++i)
+            sample.values[static_cast<std::size_t>(i)] = sqlite3_column_int(s, 5 + i);
+        out.push_back(sample);
+    }
+    check(db_, rc, "reading the samples");
+    return out;
+}
+
+std::vector<Event> SqliteHistoryStore::events(int64_t fromUtc, int64_t toUtc) const
+{
+    std::vector<Event> out;
+    sqlite3_stmt* s = st_->selectEvents.get();
+    sqlite3_bind_int64(s, 1, fromUtc);
+    sqlite3_bind_int64(s, 2, toUtc);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Event event;
+        event.at = {sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1)};
+        event.kind = static_cast<EventKind>(sqlite3_column_int(s, 2));
+        if (const unsigned char* text = sqlite3_column_text(s, 3))
+            event.text.assign(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+        out.push_back(std::move(event));
+    }
+    check(db_, rc, "reading the events");
+    return out;
+}
+
+bool SqliteHistoryStore::knowsIdea(std::string_view text) const
+{
+    sqlite3_stmt* s = st_->idea.get();
+    sqlite3_bind_int(s, 1, static_cast<int>(EventKind::IdeaSubmitted));
+    sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);  // a statement left stepping would hold its read open
+    check(db_, rc, "looking up a forum idea");
+    return rc == SQLITE_ROW;
+}
+
+} // namespace pm::history
