@@ -4,6 +4,7 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
 #include "platform/StartupTrace.h"
@@ -339,7 +340,7 @@ void PetWindow::showVoice(const Text& caption, Pixel colour)
     p.setColor(QPalette::Window, qcolor(colour));
     p.setColor(QPalette::WindowText, Qt::white);
     voice_->setPalette(p);
-    voice_->setText(QString::fromUtf8(caption.c_str(), static_cast<int>(caption.size())));
+    voice_->setText(displayText(caption));
 }
 
 void PetWindow::surfaceChanged(Rect area)
@@ -459,7 +460,7 @@ void PetWindow::quit()
 
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 {
-    Question box(QString::fromStdString(caption), QString::fromStdString(text), this);
+    Question box(displayText(caption), displayText(text), this);
     // The life tick that asked is still running, and a timer never calls into
     // its own running handler again; while the question is open, a second timer
     // keeps the ticks coming, nested inside the tick that asked.
@@ -474,15 +475,15 @@ bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 
 bool PetWindow::confirm(const std::string& caption, const std::string& text)
 {
-    return QMessageBox::question(this, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
+    // Asked when a save is refused: the text names the settings file.
+    return QMessageBox::question(this, verbatimText(caption), verbatimText(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 void PetWindow::reportError(const std::string& message)
 {
-    QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromStdString(message));
+    QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(message));
 }
 
 std::optional<std::string> PetWindow::runForumDialog()

@@ -10,6 +10,7 @@
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace pm {
 namespace {
@@ -277,6 +280,66 @@ TEST(HelpWindow, OkLeavesTheIdleSettingsAsTheFileHasThemNow)
     });
     EXPECT_EQ(rig.key("scsav"), 0);
     EXPECT_EQ(rig.key("savtim"), 12);
+}
+
+// Sets environment variables for one test and puts them back after it.
+class Environment {
+public:
+    void set(const char* name, const std::optional<std::string>& value)
+    {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// The help names the settings folder and the launcher's login entry where this
+// run really has them, the home folder written as ~.
+TEST(HelpWindow, NamesTheSettingsFolderAndTheLoginEntryWhereTheyAre)
+{
+    test::TempDir dir;
+    const std::string root = dir.path().string();
+    struct Case {
+        std::optional<std::string> xdgConfigHome, ownSettings;
+        QString settingsFolder, loginEntry;
+    };
+    const QString r = QString::fromStdString(root);
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "~/.config/pocketmin", "~/.config/autostart/pimboload.desktop"},
+        {root + "/xdg", std::nullopt, r + "/xdg/pocketmin", r + "/xdg/autostart/pimboload.desktop"},
+        {std::nullopt, root + "/own", r + "/own", "~/.config/autostart/pimboload.desktop"},
+        {root + "/xdg", root + "/own", r + "/own", r + "/xdg/autostart/pimboload.desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsFolder.toStdString());
+        Environment environment;
+        environment.set("HOME", root + "/home");
+        environment.set("XDG_CONFIG_HOME", c.xdgConfigHome);
+        environment.set("POCKETMIN_CONFIG_DIR", c.ownSettings);
+        HelpWindow help(configDir() / settingsFileName);
+        const QString startup = help.findChild<QLabel*>("Label6")->text();
+        const QString removal = help.findChild<QLabel*>("Label14")->text();
+        EXPECT_TRUE(startup.contains(" " + c.loginEntry + ",")) << startup.toStdString();
+        EXPECT_TRUE(removal.contains(" " + c.settingsFolder + ",")) << removal.toStdString();
+        EXPECT_TRUE(removal.contains(" " + c.loginEntry + ",")) << removal.toStdString();
+        EXPECT_FALSE(removal.contains(u'%'));
+    }
 }
 
 TEST(HelpWindow, TheAuthorButtonOpensTheAuthorPage)
