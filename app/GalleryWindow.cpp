@@ -179,7 +179,9 @@ void GalleryWindow::statsChanged(const std::string& text)
 
 void GalleryWindow::obituaryAdded(const std::string& name)
 {
+    // The list shows nine names; the newest kill is the one to see.
     listBox2_->addItem(lineItem(name, 18));
+    listBox2_->scrollToBottom();
 }
 
 void GalleryWindow::rosterMoved(int from, int to)
