@@ -7,6 +7,7 @@
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/Placement.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -78,12 +79,25 @@ private:
     std::function<void()> onClick_;
 };
 
+// A message box of the pet's: it opens beside the pet window, not over him.
+class BesideBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes its size, and its place over the pet
+        placeBeside(this, parentWidget());
+    }
+};
+
 // The resurrection question: Yes or No, nothing else closes it.
-class Question : public QMessageBox {
+class Question : public BesideBox {
 public:
     Question(const QString& caption, const QString& text, QWidget* parent)
-        : QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                      parent)
+        : BesideBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent)
     {
         setWindowFlag(Qt::WindowCloseButtonHint, false);
     }
@@ -93,7 +107,7 @@ protected:
     {
         if (event->key() == Qt::Key_Escape)
             return;
-        QMessageBox::keyPressEvent(event);
+        BesideBox::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
@@ -476,20 +490,23 @@ bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 bool PetWindow::confirm(const std::string& caption, const std::string& text)
 {
     // Asked when a save is refused: the text names the settings file.
-    return QMessageBox::question(this, verbatimText(caption), verbatimText(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    BesideBox box(QMessageBox::Question, verbatimText(caption), verbatimText(text),
+                  QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void PetWindow::reportError(const std::string& message)
 {
-    QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(message));
+    BesideBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), verbatimText(message),
+                  QMessageBox::Ok, this);
+    box.exec();
 }
 
 std::optional<std::string> PetWindow::runForumDialog()
 {
     ensureCompanions();
-    return companions_.forum ? companions_.forum->visit() : std::nullopt;
+    return companions_.forum ? companions_.forum->visit(this) : std::nullopt;
 }
 
 int PetWindow::runSponsorDialog()
