@@ -4,6 +4,7 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
+#include "platform/BlockedClicks.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
@@ -156,6 +157,8 @@ PetWindow::PetWindow(PetServices services)
     startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // A click on him while the help window is minimised brings it back.
+    new BlockedClickWatch(this);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

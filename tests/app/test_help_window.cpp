@@ -14,6 +14,7 @@
 #include "support/Fakes.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,6 +31,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -442,6 +445,66 @@ TEST(HelpButton, ThePetLivesOnWhileTheHelpWindowIsOpen)
     EXPECT_GT(messageTicks, 3);
     EXPECT_LE(popularSeen, 50);
     EXPECT_LE(socialSeen, 40);
+}
+
+// The X11 events a press on the pet reaches the program as, laid out as Qt's
+// xcb platform hands them to its filters.
+std::array<unsigned char, 64> xEvent(uint8_t type, uint16_t deviceEvent, uint32_t window)
+{
+    std::array<unsigned char, 64> event{};
+    event[0] = type;
+    if (type == 35) {  // an XInput 2 device event: its type, then the window at 24
+        std::memcpy(event.data() + 8, &deviceEvent, sizeof deviceEvent);
+        std::memcpy(event.data() + 24, &window, sizeof window);
+    } else {  // a core event: the window at 12
+        std::memcpy(event.data() + 12, &window, sizeof window);
+    }
+    return event;
+}
+
+// The help window is modal and may be minimised; a click on the pet it blocks
+// brings it back up, and nothing else does.
+TEST(HelpButton, AClickOnTheBlockedPetBringsTheMinimisedHelpWindowBack)
+{
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t deviceEvent;
+        bool onPet;
+        bool bringsBack;
+    };
+    const Case cases[] = {
+        {"a pointer press", 35, 4, true, true},
+        {"a touch", 35, 18, true, true},
+        {"a press as a core event", 4, 0, true, true},
+        {"a pointer move", 35, 6, true, false},
+        {"a press on another window", 35, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetRig rig;
+        rig.window->lifeTimer()->stop();
+        rig.window->messageTimer()->stop();
+        rig.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+        QWidget other;
+        other.show();
+        bool minimised = false, backUp = false;
+        rig.helpVisit([&] {
+            rig.help->showMinimized();
+            minimised = rig.help->isMinimized();
+            const WId target = c.onPet ? rig.window->winId() : other.winId();
+            auto event = xEvent(c.type, c.deviceEvent, static_cast<uint32_t>(target));
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
+                                                                   &result);
+            QTest::qWait(50);
+            backUp = !rig.help->isMinimized() && rig.help->isVisible();
+            rig.help->close();
+        });
+        EXPECT_TRUE(minimised);
+        EXPECT_EQ(backUp, c.bringsBack);
+    }
 }
 
 // --- the author page --------------------------------------------------------------------------
