@@ -1,6 +1,7 @@
 #include "AuthorPage.h"
 
 #include "HelpTexts.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Pictures.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::string_view section = "pimbo1";
 constexpr int16_t lastPage = static_cast<int16_t>(helptexts::authorPages.size() - 1);
-
-QString qtext(helptexts::Text text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* label(QWidget* parent, const char* name, const char* text, QPoint at)
 {
@@ -117,10 +113,10 @@ void AuthorPage::GO()
 void AuthorPage::showPage(int16_t number)
 {
     const helptexts::AuthorPageText& page = helptexts::authorPages[static_cast<std::size_t>(number)];
-    banner_->setText(qtext(page.heading));
+    banner_->setText(displayText(page.heading));
     memo4_->clear();
     for (helptexts::Text line : page.lines)
-        memo4_->appendPlainText(qtext(line));
+        memo4_->appendPlainText(displayText(line));
     memo4_->moveCursor(QTextCursor::Start);
 }
 
@@ -141,7 +137,7 @@ void AuthorPage::Button1Click()
                                       {section, "reminday", edit2_->text().toStdString()},
                                       {section, "remind", checkBox1_->isChecked() ? "1" : "0"}});
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(error.what()));
         return;
     }
     accept();

@@ -1,6 +1,7 @@
 #include "DesktopMpWindow.h"
 
 #include "MpChooser.h"
+#include "platform/DisplayText.h"
 #include "platform/Pictures.h"
 #include "platform/WindowManners.h"
 
@@ -59,7 +60,7 @@ bool DesktopMpWindow::guarded(const std::function<void()>& handler)
         handler();
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), verbatimText(error.what()));
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "ForumDialog.h"
 
+#include "platform/Placement.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -78,9 +80,12 @@ ForumDialog::ForumDialog()
     hide();
 }
 
-std::optional<std::string> ForumDialog::visit()
+std::optional<std::string> ForumDialog::visit(const QWidget* beside)
 {
-    centreOnScreen(this);
+    if (beside)
+        placeBeside(this, beside);
+    else
+        centreOnScreen(this);
     edit_->setFocus();
     if (exec() != QDialog::Accepted)
         return std::nullopt;

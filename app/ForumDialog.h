@@ -16,8 +16,10 @@ class ForumDialog : public QDialog {
 public:
     ForumDialog();
     // One visit: the text typed on OK (the box is emptied for the next visit),
-    // nothing on Cancel or when closed by the frame.
-    std::optional<std::string> visit();
+    // nothing on Cancel or when closed by the frame. The dialog opens beside
+    // the given window (over it only where the screen has no room for that),
+    // or in the centre of the screen when no window is given.
+    std::optional<std::string> visit(const QWidget* beside = nullptr);
     QLineEdit* edit() const { return edit_; }
 
 private:

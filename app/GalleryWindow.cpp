@@ -1,6 +1,7 @@
 #include "GalleryWindow.h"
 
 #include "games/Roster.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
 
@@ -36,11 +37,6 @@ PixelBuffer loadParl(const std::filesystem::path& installDir)
     return picture;
 }
 
-QString qtext(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-
 void setColours(QWidget* w, QColor back, QColor text)
 {
     QPalette p = w->palette();
@@ -53,7 +49,7 @@ void setColours(QWidget* w, QColor back, QColor text)
 
 QListWidgetItem* lineItem(const std::string& text, int height)
 {
-    auto* item = new QListWidgetItem(qtext(text));
+    auto* item = new QListWidgetItem(displayText(text));
     item->setSizeHint(QSize(0, height));
     return item;
 }
@@ -91,7 +87,7 @@ GalleryWindow::~GalleryWindow() = default;
 
 void GalleryWindow::buildControls()
 {
-    stats_ = new QLabel(qtext(game_.stats()), this);
+    stats_ = new QLabel(displayText(game_.stats()), this);
     stats_->setObjectName(QStringLiteral("stats"));
     stats_->setGeometry(0, 0, 169, 21);
     stats_->setFont(comicFont(13));
@@ -142,7 +138,7 @@ bool GalleryWindow::guarded(const std::function<void()>& handler)
         handler();
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(error.what()));
     }
     return false;
 }
@@ -178,16 +174,18 @@ void GalleryWindow::showDrawingNow()
 
 void GalleryWindow::statsChanged(const std::string& text)
 {
-    const QString caption = qtext(text);
+    const QString caption = displayText(text);
     if (stats_->text() != caption)
         stats_->setText(caption);
 }
 
 void GalleryWindow::obituaryAdded(const std::string& name)
 {
+    // The list shows nine names; the newest kill is the one to see.
     listBox2_->addItem(lineItem(name, 18));
     if (record_)
         record_->happened(history::EventKind::MpShot, name, nullptr);
+    listBox2_->scrollToBottom();
 }
 
 void GalleryWindow::rosterMoved(int from, int to)
@@ -199,7 +197,7 @@ void GalleryWindow::rosterMoved(int from, int to)
 void GalleryWindow::rosterReplaced()
 {
     for (int i = 0; i < listBox1_->count() && i < game_.rosterSize(); ++i)
-        listBox1_->item(i)->setText(qtext(game_.entry(i)));
+        listBox1_->item(i)->setText(displayText(game_.entry(i)));
 }
 
 // --- window events ----------------------------------------------------------------------------

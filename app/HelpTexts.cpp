@@ -107,7 +107,7 @@ const Text policy =
     "rulers seldom end well. A Pimbo who is loathed, on the other hand, laments, drinks, and "
     "is in the end removed from office.\n"
     "\n"
-    "THE PEOPLE`S POLICY FORUM\n"
+    "THE PEOPLE\u2019S POLICY FORUM\n"
     "Press Forum and type in your own policy idea. Pimbo will dismiss it at once, and may "
     "announce it some time later as one of his own.\n"
     "\n"
@@ -128,7 +128,7 @@ const Text policy =
     "THE MP SHOOTING GALLERY\n"
     "Press Sniper. Members of Parliament, each in the colour of their party, walk across "
     "the Palace of Westminster one at a time. You have one shot at each; a hit lowers that "
-    "party`s count and adds the name to the list of those you have killed, and an MP who "
+    "party\u2019s count and adds the name to the list of those you have killed, and an MP who "
     "reaches the right-hand side escapes. Press Free to let an MP loose on your desktop: "
     "choose whom in Free your member. The freed MP roams every screen you have, on top of "
     "every window. Drag him with the mouse, click him with the right button to choose "
@@ -140,14 +140,13 @@ const Text modesHeading = "Choose when Pimbo appears:";
 
 const Text startupMode =
     "Desktop pet: the launcher, pimboload, starts Pimbo every time you log in. It is run by "
-    "the autostart entry ~/.config/autostart/pimboload.desktop, which Pimbo wrote when he "
-    "first started (and writes again if it has gone when you tick a mode here). He stays "
-    "until you close him.";
+    "the autostart entry %1, which Pimbo wrote when he first started (and writes again if "
+    "it has gone when you tick a mode here). He stays until you close him.";
 
 const Text idleMode =
     "Idle mode: Pimbo comes out when nobody is looking, with a black screen behind him. "
-    "Turn it on in the launcher`s own \"Idle mode settings\" (run pimboload --settings, or "
-    "choose it from the launcher`s menu entry): \"Start Pimbo when the desktop has been "
+    "Turn it on in the launcher\u2019s own \"Idle mode settings\" (run pimboload --settings, or "
+    "choose it from the launcher\u2019s menu entry): \"Start Pimbo when the desktop has been "
     "idle for N minutes\". It goes with any mode below: only a start for the idle desktop "
     "brings the black screen, and that Pimbo stays until you close him.";
 
@@ -174,15 +173,15 @@ const Text removal =
     "\u2022 If you installed the package, run:  sudo apt remove pocketmin\n"
     "\u2022 If you installed it yourself, delete the folder you installed it into (its bin "
     "and share/pocketmin folders).\n"
-    "\u2022 Delete the settings folder ~/.config/pocketmin, where pimbo.INI keeps Pimbo`s "
+    "\u2022 Delete the settings folder %1, where pimbo.INI keeps Pimbo\u2019s "
     "state, his statements and his job titles.\n"
-    "\u2022 Delete the autostart entry ~/.config/autostart/pimboload.desktop, which starts "
+    "\u2022 Delete the autostart entry %2, which starts "
     "the launcher when you log in.\n"
     "\u2022 If you pointed a screen saver or a session launcher at pimdoze, point it "
     "elsewhere.\n"
     "\n"
-    "Removing the package leaves the last three alone: they are yours, in your home "
-    "folder.\n"
+    "Removing the package leaves the last three alone: they are yours, not the "
+    "package\u2019s.\n"
     "\n"
     "Or simply untick every mode on the modes of operation tab and turn idle mode off in "
     "\"Idle mode settings\": that is how to stop the launcher. It ends within a minute and "
@@ -237,7 +236,7 @@ constexpr Text newspapers[] = {
     "Zanvil has written a weekly column since the days",
     "when newspapers were printed on paper:",
     "",
-    "\"Orbeck`s Orbit\", in The Muddlecombe Clarion,",
+    "\"Orbeck\u2019s Orbit\", in The Muddlecombe Clarion,",
     "for eleven years, until the editor read it.",
     "",
     "\"Letters I Never Sent\", in The Sunday Splutter,",
@@ -254,7 +253,7 @@ constexpr Text magazines[] = {
     "Spleen Monthly - the back page, \"Diary of a",
     "Backbencher\", written as if by a backbencher.",
     "",
-    "The Ferret Fancier`s Gazette - a gardening column,",
+    "The Ferret Fancier\u2019s Gazette - a gardening column,",
     "in error, for two years.",
     "",
     "Snide, the quarterly for people who are above all",
@@ -265,7 +264,7 @@ constexpr Text magazines[] = {
 };
 
 constexpr Text broadcasting[] = {
-    "Radio: \"Orbeck`s Half Hour\" on Radio Muddlecombe,",
+    "Radio: \"Orbeck\u2019s Half Hour\" on Radio Muddlecombe,",
     "Sunday mornings, twenty-two minutes long.",
     "",
     "Television: sketches for \"Order, Order!\", a late",
@@ -285,7 +284,7 @@ constexpr Text video[] = {
     "first-time voter, 40 minutes.",
     "",
     "\"Pimbo: The Party Political Broadcast\" - the",
-    "Pocketmin`s own film, shot in one take on the",
+    "Pocketmin\u2019s own film, shot in one take on the",
     "kitchen table, 9 minutes including the credits.",
     "",
     "\"Muddlecombe by Night\" - 3 minutes.",
@@ -295,7 +294,7 @@ constexpr Text video[] = {
 };
 
 constexpr Text web[] = {
-    "Zanvil`s web sites:",
+    "Zanvil\u2019s web sites:",
     "",
     "https://orbeck.example.org",
     "    columns, cartoons and the odd apology",
@@ -305,7 +304,7 @@ constexpr Text web[] = {
     "    for Pimbo to make",
     "",
     "https://forum.example.org",
-    "    the people`s forum for people who are not",
+    "    the people\u2019s forum for people who are not",
     "    Pimbo, open to all, read by nobody",
 };
 

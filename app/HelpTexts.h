@@ -1,8 +1,8 @@
 // The words of the help window and the author page: the help texts tab by
 // tab, and the seven pages about the author. Captions of buttons and boxes
 // stay with the windows; what is here is prose, so it can be reworded
-// without touching a window. Apostrophes are the grave accent, as in every
-// other text of the program, except in the quoted title of the first tab.
+// without touching a window. Apostrophes are typographic (’, written
+// \u2019), except the plain one in the quoted title of the first tab.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ extern const Text policy;
 
 // --- "modes of operation" ----------------------------------------------------
 extern const Text modesHeading;
-extern const Text startupMode;
+extern const Text startupMode;  // %1: the launcher's autostart entry
 extern const Text idleMode;
 extern const Text newsMode;
 extern const Text parliamentaryMode;
@@ -36,7 +36,7 @@ extern const Text oneModeAtATime;
 extern const Text takesEffect;
 
 // --- "Getting Rid Of Pimbo" --------------------------------------------------
-extern const Text removal;
+extern const Text removal;  // %1: the settings folder, %2: the autostart entry
 extern const Text removalJoke;
 
 // --- the author page -----------------------------------------------------------

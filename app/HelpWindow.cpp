@@ -3,11 +3,13 @@
 #include "AuthorPage.h"
 #include "HelpTexts.h"
 #include "launcher/Autostart.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <system_error>
 
 namespace pm {
 
@@ -26,19 +29,37 @@ namespace {
 
 constexpr std::string_view section = "pimbo1";
 
-QString qtext(helptexts::Text text)
+QLabel* prose(QWidget* page, const char* name, const QString& text, QRect place)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* prose(QWidget* page, const char* name, helptexts::Text text, QRect place)
-{
-    auto* label = new QLabel(qtext(text), page);
+    auto* label = new QLabel(text, page);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
     return label;
+}
+
+QLabel* prose(QWidget* page, const char* name, helptexts::Text text, QRect place)
+{
+    return prose(page, name, displayText(text), place);
+}
+
+// A file or folder as the user would type it, the home folder as ~.
+QString shownPath(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const QString full = verbatimText((error ? path : absolute).lexically_normal().string());
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && full.startsWith(home + u'/'))
+        return u'~' + full.mid(home.size());
+    return full;
+}
+
+// Where the launcher's login entry is, as the pet's first start wrote it.
+QString autostartEntryPath()
+{
+    return shownPath(launcher::autostartDir() / launcher::autostartFileName);
 }
 
 // A read-only scrolling text on yellow, as the care and policy texts have always been.
@@ -47,7 +68,7 @@ QPlainTextEdit* memo(QWidget* page, const char* name, helptexts::Text text, QRec
     auto* box = new QPlainTextEdit(page);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
-    box->setPlainText(qtext(text));
+    box->setPlainText(displayText(text));
     box->setFont(comicFont(15));
     QPalette p = box->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 0));
@@ -159,7 +180,7 @@ HelpWindow::HelpWindow(std::filesystem::path settingsFile)
 
 void HelpWindow::buildAboutTab(QWidget* page)
 {
-    auto* title = new QLabel(qtext(helptexts::aboutTitle), page);
+    auto* title = new QLabel(displayText(helptexts::aboutTitle), page);
     title->setObjectName(QStringLiteral("Label1"));
     title->setFont(comicFont(19, true));
     title->setAlignment(Qt::AlignCenter);
@@ -199,7 +220,8 @@ void HelpWindow::buildModesTab(QWidget* page)
     heading->setFont(bold);
 
     checkBox4_ = modeBox(page, "CheckBox4", "Pimbo appears every day on startup", {16, 34, 320, 17});
-    prose(page, "Label6", helptexts::startupMode, {36, 52, 497, 50});
+    prose(page, "Label6", displayText(helptexts::startupMode).arg(autostartEntryPath()),
+          {36, 52, 497, 50});
     prose(page, "Label7", helptexts::idleMode, {16, 106, 517, 66});
     checkBox2_ = modeBox(page, "CheckBox2", "News Media Ploxby", {16, 180, 320, 17});
     prose(page, "Label8", helptexts::newsMode, {36, 198, 497, 34});
@@ -226,7 +248,9 @@ void HelpWindow::buildModesTab(QWidget* page)
 
 void HelpWindow::buildRiddanceTab(QWidget* page)
 {
-    auto* how = prose(page, "Label14", helptexts::removal, {16, 12, 517, 300});
+    const QString removal = displayText(helptexts::removal)
+                                .arg(shownPath(settingsFile_.parent_path()), autostartEntryPath());
+    auto* how = prose(page, "Label14", removal, {16, 12, 517, 300});
     how->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the commands can be copied
     auto* joke = prose(page, "Label15", helptexts::removalJoke, {16, 330, 517, 110});
     QFont italic = joke->font();
@@ -272,7 +296,7 @@ void HelpWindow::goback()
                    {section, "randays", std::to_string(helpRandays_)},
                    {section, "sounds", flag(helpSounds_)}});
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(error.what()));
         return;
     }
     // A mode needs the launcher at login: a deleted entry comes back.

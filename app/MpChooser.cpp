@@ -1,6 +1,7 @@
 #include "MpChooser.h"
 
 #include "games/Roster.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 
 #include <QListWidget>
@@ -27,8 +28,7 @@ MpChooser::MpChooser(const std::filesystem::path& installDir)
     p.setColor(QPalette::Text, Qt::black);
     listBox1_->setPalette(p);
     for (const std::string& entry : chooser_.entries()) {
-        auto* item = new QListWidgetItem(
-            QString::fromUtf8(entry.data(), static_cast<int>(entry.size())));
+        auto* item = new QListWidgetItem(displayText(entry));
         item->setSizeHint(QSize(0, 17));
         listBox1_->addItem(item);
     }

@@ -4,6 +4,7 @@
 #include "PetMenu.h"
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
+#include "platform/DisplayText.h"
 #include "platform/IniFile.h"
 #include "platform/SdlMediaPlayer.h"
 
@@ -202,7 +203,7 @@ void PetPresence::write(const std::function<void()>& change)
     try {
         change();
     } catch (const SettingsError& refused) {
-        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), QString::fromUtf8(refused.what()));
+        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), verbatimText(refused.what()));
     }
 }
 

@@ -4,8 +4,11 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
+#include "platform/BlockedClicks.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/Placement.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -80,12 +83,25 @@ private:
     std::function<void()> onClick_;
 };
 
+// A message box of the pet's: it opens beside the pet window, not over him.
+class BesideBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes its size, and its place over the pet
+        placeBeside(this, parentWidget());
+    }
+};
+
 // The resurrection question: Yes or No, nothing else closes it.
-class Question : public QMessageBox {
+class Question : public BesideBox {
 public:
     Question(const QString& caption, const QString& text, QWidget* parent)
-        : QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                      parent)
+        : BesideBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent)
     {
         setWindowFlag(Qt::WindowCloseButtonHint, false);
     }
@@ -95,7 +111,7 @@ protected:
     {
         if (event->key() == Qt::Key_Escape)
             return;
-        QMessageBox::keyPressEvent(event);
+        BesideBox::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
@@ -148,6 +164,8 @@ PetWindow::PetWindow(PetServices services)
     startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // A click on him while the help window is minimised brings it back.
+    new BlockedClickWatch(this);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -354,7 +372,7 @@ void PetWindow::showVoice(const Text& caption, Pixel colour)
     p.setColor(QPalette::Window, qcolor(colour));
     p.setColor(QPalette::WindowText, Qt::white);
     voice_->setPalette(p);
-    voice_->setText(QString::fromUtf8(caption.c_str(), static_cast<int>(caption.size())));
+    voice_->setText(displayText(caption));
 }
 
 void PetWindow::surfaceChanged(Rect area)
@@ -491,7 +509,7 @@ void PetWindow::quit()
 
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 {
-    Question box(QString::fromStdString(caption), QString::fromStdString(text), this);
+    Question box(displayText(caption), displayText(text), this);
     // Asked in a pet the launcher brought up, it waits for the user's click
     // rather than taking the keyboard.
     box.setAttribute(Qt::WA_ShowWithoutActivating, testAttribute(Qt::WA_ShowWithoutActivating));
@@ -509,21 +527,24 @@ bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 
 bool PetWindow::confirm(const std::string& caption, const std::string& text)
 {
-    return QMessageBox::question(this, QString::fromStdString(caption),
-                                 QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    // Asked when a save is refused: the text names the settings file.
+    BesideBox box(QMessageBox::Question, verbatimText(caption), verbatimText(text),
+                  QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void PetWindow::reportError(const std::string& message)
 {
-    QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromStdString(message));
+    BesideBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), verbatimText(message),
+                  QMessageBox::Ok, this);
+    box.exec();
 }
 
 std::optional<std::string> PetWindow::runForumDialog()
 {
     ensureCompanions();
-    return companions_.forum ? companions_.forum->visit() : std::nullopt;
+    return companions_.forum ? companions_.forum->visit(this) : std::nullopt;
 }
 
 int PetWindow::runSponsorDialog()

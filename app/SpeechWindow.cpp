@@ -1,5 +1,7 @@
 #include "SpeechWindow.h"
 
+#include "platform/DisplayText.h"
+
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QTimer>
@@ -56,7 +58,7 @@ void SpeechWindow::run(Step&& step)
     try {
         step();
     } catch (const DeviceError& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = verbatimText(error.what());
     }
     if (speech_.clipsStarted() != started) {
         // The player reports the end of a clip by no longer sounding it; one

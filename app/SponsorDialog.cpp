@@ -1,6 +1,7 @@
 #include "SponsorDialog.h"
 
 #include "pet/Lines.h"
+#include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 
 #include <QLabel>
@@ -29,8 +30,7 @@ SponsorDialog::SponsorDialog()
     list_->setFont(comicFont(16));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const lines::Sponsor& sponsor : lines::sponsors) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(sponsor.name.data(),
-                                                           static_cast<int>(sponsor.name.size())));
+        auto* item = new QListWidgetItem(displayText(sponsor.name));
         item->setSizeHint(QSize(0, 23));
         list_->addItem(item);
     }

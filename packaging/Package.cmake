@@ -12,7 +12,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "satirical Prime Minister as a desktop pet")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Pimbo Ploxby, a grinning caricature of a Prime Minister, lives in a small
-window on top of the desktop. Left alone he gets hungry, wanders about,
+window on the desktop that can be kept on top of the others. Left alone he gets hungry, wanders about,
 sleeps, drinks, plays football and makes policy statements. Feed him, punch
 him, vote on what he says, feed ideas into his policy forum, sell headlines
 to sponsors and play the MP shooting gallery; treated well he may become a

@@ -10,10 +10,12 @@
 #include "support/GameFakes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -151,6 +153,29 @@ TEST(GalleryWindow, OnlyClicksOnTheFreeAreaShootAndADoubleClickShootsOnce)
     EXPECT_FALSE(game.armed);
     EXPECT_EQ(game.MBSprite1.Currentframe(), 4);
     EXPECT_EQ(std::count(rig.effects.log.begin(), rig.effects.log.end(), "play wait"), 1);
+}
+
+// The obituary list has room for nine names; with more, the newest stays in view.
+TEST(GalleryWindow, TheObituaryKeepsTheNewestKillInView)
+{
+    GamesRig rig;
+    rig.shootout->show();
+    rig.shootout->timer()->stop();
+    Shootout& game = rig.shootout->game();
+    auto* obituary = rig.in<QListWidget>(rig.shootout.get(), "ListBox2");
+    for (int kill = 1; kill <= 12; ++kill) {
+        SCOPED_TRACE(kill);
+        game.MBSprite1.setPlace(300, 60);
+        game.shot(316, 76);
+        game.BANG();
+        game.Timer1Timer();  // the kill goes on the list
+        ASSERT_EQ(obituary->count(), kill);
+        QApplication::processEvents();
+        const QRect newest = obituary->visualItemRect(obituary->item(kill - 1));
+        EXPECT_TRUE(obituary->viewport()->rect().contains(newest))
+            << newest.y() << " in " << obituary->viewport()->height();
+    }
+    EXPECT_GT(obituary->verticalScrollBar()->value(), 0);
 }
 
 TEST(GalleryWindow, WithoutRosterOrPictureTheListsAreEmptyAndTheChamberPlain)

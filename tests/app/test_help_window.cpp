@@ -11,9 +11,11 @@
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,7 +32,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace pm {
 namespace {
@@ -298,6 +304,66 @@ TEST(HelpWindow, OkLeavesTheIdleSettingsAsTheFileHasThemNow)
     EXPECT_EQ(rig.key("savtim"), 12);
 }
 
+// Sets environment variables for one test and puts them back after it.
+class Environment {
+public:
+    void set(const char* name, const std::optional<std::string>& value)
+    {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// The help names the settings folder and the launcher's login entry where this
+// run really has them, the home folder written as ~.
+TEST(HelpWindow, NamesTheSettingsFolderAndTheLoginEntryWhereTheyAre)
+{
+    test::TempDir dir;
+    const std::string root = dir.path().string();
+    struct Case {
+        std::optional<std::string> xdgConfigHome, ownSettings;
+        QString settingsFolder, loginEntry;
+    };
+    const QString r = QString::fromStdString(root);
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "~/.config/pocketmin", "~/.config/autostart/pimboload.desktop"},
+        {root + "/xdg", std::nullopt, r + "/xdg/pocketmin", r + "/xdg/autostart/pimboload.desktop"},
+        {std::nullopt, root + "/own", r + "/own", "~/.config/autostart/pimboload.desktop"},
+        {root + "/xdg", root + "/own", r + "/own", r + "/xdg/autostart/pimboload.desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsFolder.toStdString());
+        Environment environment;
+        environment.set("HOME", root + "/home");
+        environment.set("XDG_CONFIG_HOME", c.xdgConfigHome);
+        environment.set("POCKETMIN_CONFIG_DIR", c.ownSettings);
+        HelpWindow help(configDir() / settingsFileName);
+        const QString startup = help.findChild<QLabel*>("Label6")->text();
+        const QString removal = help.findChild<QLabel*>("Label14")->text();
+        EXPECT_TRUE(startup.contains(" " + c.loginEntry + ",")) << startup.toStdString();
+        EXPECT_TRUE(removal.contains(" " + c.settingsFolder + ",")) << removal.toStdString();
+        EXPECT_TRUE(removal.contains(" " + c.loginEntry + ",")) << removal.toStdString();
+        EXPECT_FALSE(removal.contains(u'%'));
+    }
+}
+
 TEST(HelpWindow, TheAuthorButtonOpensTheAuthorPage)
 {
     HelpRig rig;
@@ -398,6 +464,66 @@ TEST(HelpButton, ThePetLivesOnWhileTheHelpWindowIsOpen)
     EXPECT_GT(messageTicks, 3);
     EXPECT_LE(popularSeen, 50);
     EXPECT_LE(socialSeen, 40);
+}
+
+// The X11 events a press on the pet reaches the program as, laid out as Qt's
+// xcb platform hands them to its filters.
+std::array<unsigned char, 64> xEvent(uint8_t type, uint16_t deviceEvent, uint32_t window)
+{
+    std::array<unsigned char, 64> event{};
+    event[0] = type;
+    if (type == 35) {  // an XInput 2 device event: its type, then the window at 24
+        std::memcpy(event.data() + 8, &deviceEvent, sizeof deviceEvent);
+        std::memcpy(event.data() + 24, &window, sizeof window);
+    } else {  // a core event: the window at 12
+        std::memcpy(event.data() + 12, &window, sizeof window);
+    }
+    return event;
+}
+
+// The help window is modal and may be minimised; a click on the pet it blocks
+// brings it back up, and nothing else does.
+TEST(HelpButton, AClickOnTheBlockedPetBringsTheMinimisedHelpWindowBack)
+{
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t deviceEvent;
+        bool onPet;
+        bool bringsBack;
+    };
+    const Case cases[] = {
+        {"a pointer press", 35, 4, true, true},
+        {"a touch", 35, 18, true, true},
+        {"a press as a core event", 4, 0, true, true},
+        {"a pointer move", 35, 6, true, false},
+        {"a press on another window", 35, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetRig rig;
+        rig.window->lifeTimer()->stop();
+        rig.window->messageTimer()->stop();
+        rig.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+        QWidget other;
+        other.show();
+        bool minimised = false, backUp = false;
+        rig.helpVisit([&] {
+            rig.help->showMinimized();
+            minimised = rig.help->isMinimized();
+            const WId target = c.onPet ? rig.window->winId() : other.winId();
+            auto event = xEvent(c.type, c.deviceEvent, static_cast<uint32_t>(target));
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
+                                                                   &result);
+            QTest::qWait(50);
+            backUp = !rig.help->isMinimized() && rig.help->isVisible();
+            rig.help->close();
+        });
+        EXPECT_TRUE(minimised);
+        EXPECT_EQ(backUp, c.bringsBack);
+    }
 }
 
 // --- the author page --------------------------------------------------------------------------

@@ -117,9 +117,9 @@ TEST(PetWindow, ButtonsRunTheirHandlers)
     auto* voice = rig.find<QLabel>("VOICE");
 
     QTest::mouseClick(rig.find<QAbstractButton>("Button6"), Qt::LeftButton);
-    EXPECT_EQ(voice->text(), "PIMBO`S HEALTH NOW STANDS AT 80%");
+    EXPECT_EQ(voice->text(), "PIMBO\u2019S HEALTH NOW STANDS AT 80%");
     QTest::mouseClick(rig.find<QAbstractButton>("Button4"), Qt::LeftButton);
-    EXPECT_EQ(voice->text(), "PIMBO`S POPULARITY NOW STANDS AT 60%");
+    EXPECT_EQ(voice->text(), "PIMBO\u2019S POPULARITY NOW STANDS AT 60%");
 
     const int popular = pet.popular;
     QTest::mouseClick(rig.find<QAbstractButton>("Button2"), Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST(PetWindow, ButtonsRunTheirHandlers)
     EXPECT_TRUE(pet.ballInPlay);
 
     QTest::mouseClick(rig.find<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
-    EXPECT_EQ(voice->text(), "You can`t vote on that!");
+    EXPECT_EQ(voice->text(), "You can\u2019t vote on that!");
 }
 
 TEST(PetWindow, TheMusicBoxIsUntickedWhileSoundsAreOff)

@@ -1,0 +1,86 @@
+#include "platform/BlockedClicks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+// The window an X11 pointer press is reported on, or 0 when the event is no
+// press. Qt's xcb platform hands its filters each event as xcb laid it out:
+// a core ButtonPress, or, where Qt reads the pointer through the XInput 2
+// extension as it does on every current X server, a generic event of the
+// device-event type XI_ButtonPress or XI_TouchBegin. The offsets are the X
+// protocol's own.
+uint32_t pressedWindow(const unsigned char* event)
+{
+    constexpr uint8_t buttonPress = 4;      // core event
+    constexpr uint8_t genericEvent = 35;    // an extension's event
+    constexpr uint16_t xiButtonPress = 4;   // XInput 2 device events
+    constexpr uint16_t xiTouchBegin = 18;
+    const auto field32 = [event](std::size_t at) {
+        uint32_t value;
+        std::memcpy(&value, event + at, sizeof value);
+        return value;
+    };
+    const uint8_t type = event[0] & 0x7F;  // the top bit marks an event a client sent
+    if (type == buttonPress)
+        return field32(12);
+    if (type == genericEvent) {
+        uint16_t deviceEvent;
+        std::memcpy(&deviceEvent, event + 8, sizeof deviceEvent);
+        if (deviceEvent == xiButtonPress || deviceEvent == xiTouchBegin)
+            return field32(24);
+    }
+    return 0;
+}
+
+} // namespace
+
+BlockedClickWatch::BlockedClickWatch(QWidget* window) : QObject(window), window_(window)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+BlockedClickWatch::~BlockedClickWatch()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+}
+
+bool BlockedClickWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || message == nullptr)
+        return false;
+    const uint32_t pressedOn = pressedWindow(static_cast<const unsigned char*>(message));
+    if (pressedOn == 0)
+        return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->window() == window_)
+        return false;
+    const QWidget* pressed = QWidget::find(pressedOn);
+    if (pressed == nullptr || pressed->window() != window_)
+        return false;
+    // After Qt has dealt with the press (and dropped it).
+    QTimer::singleShot(0, this, &BlockedClickWatch::bringBackModalWindows);
+    return false;
+}
+
+void BlockedClickWatch::bringBackModalWindows()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isModal() && top->isVisible() && top->isMinimized())
+            top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+} // namespace pm
