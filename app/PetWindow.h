@@ -13,14 +13,17 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QTimer;
 
 namespace pm {
 
 class Backdrop;
+class CaptionStrip;
+class LiveLabel;
+class VoteSign;
 class ForumDialog;
 class SponsorDialog;
 class SpeechWindow;
@@ -47,12 +50,17 @@ public:
         SponsorDialog* sponsor = nullptr;
         SpeechWindow* speech = nullptr;
     };
-    void setCompanions(Companions companions) { companions_ = companions; }
+    void setCompanions(Companions companions);
     // Creates the companions and the gallery later: once the window's first
     // frame has been painted, or as soon as a handler needs one of them.
     void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
+
+    // The caption strip of the speech: off at first, the user's choice kept
+    // in the settings file.
+    void setCaptions(bool on);
+    bool captions() const;
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -94,6 +102,7 @@ private:
     void repaintChanged();
     bool sameAsShown(const QRect& area) const;
     void spchClick();
+    void vote(QAbstractButton* button, bool against);
 
     Ploxby pet_;
     Companions companions_;
@@ -103,7 +112,9 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QWidget* titleStrip_ = nullptr;
-    QLabel* voice_ = nullptr;
+    LiveLabel* voice_ = nullptr;
+    CaptionStrip* captions_ = nullptr;
+    VoteSign* voteSign_ = nullptr;
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;
     QPushButton* spch_ = nullptr;

@@ -47,7 +47,10 @@ template <class Step>
 void SpeechWindow::run(Step&& step)
 {
     const uint64_t started = speech_.clipsStarted();
+    const int16_t sounding = speech_.clipSounding();
     step();
+    if (speech_.clipSounding() != sounding)
+        emit clipSoundingChanged(speech_.clipSounding());
     if (speech_.clipsStarted() != started) {
         // The player reports the end of a clip by no longer sounding it; one
         // timer set to the clip's length looks then.
