@@ -117,6 +117,8 @@ const access::ControlName names[] = {
     {"Form1", "voteSign", "", "Your vote"},
     // the help window
     {"howspimbo", "TabbedNotebook1", "Help", "Help and modes of operation"},
+    {"howspimbo", "ScrollLeftButton", "", "Show the page tabs to the left"},
+    {"howspimbo", "ScrollRightButton", "", "Show the page tabs to the right"},
     {"howspimbo", "zanvil", "", "Open the author's page"},
     {"howspimbo", "Memo1", "Basic care", "How to look after Pimbo"},
     {"howspimbo", "Memo3", "Controls", "What each control of the pet window does"},
@@ -173,14 +175,13 @@ void LiveLabel::setLiveText(const QString& text)
     if (text == before && userTurns_ == 0)
         return;
     setText(text);  // tells of the new name itself when it differs
-    if (!QAccessible::isActive())
-        return;
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     QAccessible::updateAccessibility(&event);
     if (text == before) {
         QAccessibleEvent again(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&again);
     }
+    emit announced(text);
 }
 
 // --- PictureButton ---------------------------------------------------------------------------

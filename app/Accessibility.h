@@ -23,6 +23,11 @@ public:
     explicit LiveLabel(QWidget* parent);
     void setLiveText(const QString& text);
 
+signals:
+    // The text a screen reader has been told of.
+    void announced(const QString& text);
+
+public:
     // Held while a control the user worked runs its handler.
     class UserTurn {
     public:

@@ -1,5 +1,6 @@
 #include "AuthorPage.h"
 
+#include "Accessibility.h"
 #include "HelpTexts.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -106,6 +107,7 @@ AuthorPage::AuthorPage(std::filesystem::path settingsFile) : settingsFile_(std::
 
     GO();
     move(207, 168);
+    access::nameControls(this);
     hide();
 }
 

@@ -1,5 +1,7 @@
 #include "ForumDialog.h"
 
+#include "Accessibility.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -75,6 +77,7 @@ ForumDialog::ForumDialog()
 
     setTabOrder(ok, cancel);
     setTabOrder(cancel, edit_);
+    access::nameControls(this);
     hide();
 }
 

@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include "Accessibility.h"
 #include "AuthorPage.h"
 #include "HelpTexts.h"
 #include "platform/Fonts.h"
@@ -151,6 +152,7 @@ HelpWindow::HelpWindow(std::filesystem::path settingsFile)
     ticks();
 
     move(329, 75);
+    access::nameControls(this);
     hide();
 }
 
