@@ -1,7 +1,10 @@
 #include "SpeechWindow.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 namespace pm {
 
@@ -48,7 +51,14 @@ void SpeechWindow::run(Step&& step)
 {
     const uint64_t started = speech_.clipsStarted();
     const int16_t sounding = speech_.clipSounding();
-    step();
+    // A clip that cannot be played is reported once, in the standard error
+    // box, after the timers are set: the speech goes on behind the box.
+    std::optional<QString> failure;
+    try {
+        step();
+    } catch (const DeviceError& error) {
+        failure = QString::fromUtf8(error.what());
+    }
     if (speech_.clipSounding() != sounding)
         emit clipSoundingChanged(speech_.clipSounding());
     if (speech_.clipsStarted() != started) {
@@ -59,6 +69,8 @@ void SpeechWindow::run(Step&& step)
     }
     if (speech_.retryWanted())
         retry_->start();
+    if (failure)
+        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), *failure);
 }
 
 void SpeechWindow::step()
