@@ -8,6 +8,8 @@
 #include "GalleryWindow.h"
 #include "HelpWindow.h"
 #include "MpChooser.h"
+#include "PetMenu.h"
+#include "PetPresence.h"
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "SponsorDialog.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -378,6 +381,27 @@ TEST(Captions, TheStripShowsTheWordsOfTheClipSoundingWhileTheyAreOn)
     EXPECT_TRUE(strip->isVisible());  // the clip plays to its end, its words with it
     EXPECT_TRUE(QTest::qWaitFor([&] { return speechmaker.speech().clipSounding() == 0; }, 8000));
     EXPECT_FALSE(strip->isVisible());
+}
+
+TEST(Captions, TheMenusCaptionsEntryTurnsThemOnAndOffAndShowsWhichTheyAre)
+{
+    Rig rig;
+    PetPresence presence(rig.dir / "pimbo.INI", rig.clock, *rig.window, nullptr);
+    QAction* captions = presence.menu()->findChild<QAction*>(QStringLiteral("captions"));
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->text(), "Captions");
+    EXPECT_TRUE(captions->isCheckable());
+    const auto actions = presence.menu()->actions();
+    EXPECT_EQ(actions.indexOf(captions) + 1, actions.indexOf(presence.menu()->entry(PetMenu::helpEntry)));
+
+    emit presence.menu()->aboutToShow();
+    EXPECT_FALSE(captions->isChecked());
+    captions->trigger();
+    EXPECT_TRUE(rig.window->captions());
+    EXPECT_TRUE(IniFile(rig.dir / "pimbo.INI").ReadBool("Pocketmin", "captions", false));
+    rig.window->setCaptions(false);  // changed elsewhere: the menu shows it when it opens
+    emit presence.menu()->aboutToShow();
+    EXPECT_FALSE(captions->isChecked());
 }
 
 } // namespace
