@@ -148,6 +148,17 @@ const access::ControlName names[] = {
     {"shootout", "ListBox2", "You have killed", "The MPs shot so far"},
     {"shootout", "Free", "Free", "Let the MP at the top of the list roam your desktop"},
     {"shootout", "ListBox1", "MPs", "The members of parliament in the gallery"},
+    // the quiet hours dialog
+    {"quietHours", "quietOn", "", "Keep Pimbo hidden and silent every day in the span below"},
+    {"quietHours", "quietFrom", "Quiet from", "Start of the daily quiet"},
+    {"quietHours", "quietTo", "Quiet until", "End of the daily quiet"},
+    {"quietHours", "mon", "Monday", "Quiet on Mondays"},
+    {"quietHours", "tue", "Tuesday", "Quiet on Tuesdays"},
+    {"quietHours", "wed", "Wednesday", "Quiet on Wednesdays"},
+    {"quietHours", "thu", "Thursday", "Quiet on Thursdays"},
+    {"quietHours", "fri", "Friday", "Quiet on Fridays"},
+    {"quietHours", "sat", "Saturday", "Quiet on Saturdays"},
+    {"quietHours", "sun", "Sunday", "Quiet on Sundays"},
     // the MP chooser
     {"Free1", "ListBox1", "MPs", "Choose the MP to roam your desktop"},
     {"Free1", "Free", "Free", "Free the chosen MP"},

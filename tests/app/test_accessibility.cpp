@@ -10,6 +10,7 @@
 #include "MpChooser.h"
 #include "PetMenu.h"
 #include "PetPresence.h"
+#include "QuietHoursDialog.h"
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "SponsorDialog.h"
@@ -229,8 +230,9 @@ TEST(ScreenReader, EveryControlOfEveryWindowHasANameAndADescription)
     SponsorDialog sponsor;
     GalleryWindow gallery(games);
     MpChooser chooser(dir / "install");
+    QuietHoursDialog quiet(std::nullopt);
     const std::vector<QWidget*> windows = {rig.window.get(), &help, &forum, &author,
-                                           &sponsor, &gallery, &chooser};
+                                           &sponsor, &gallery, &chooser, &quiet};
     int controls = 0;
     for (QWidget* window : windows) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -245,7 +247,7 @@ TEST(ScreenReader, EveryControlOfEveryWindowHasANameAndADescription)
             EXPECT_FALSE(accessible(w, QAccessible::Description).isEmpty());
         }
     }
-    EXPECT_GE(controls, 19 + 9 + 3 + 6 + 2 + 3 + 3);
+    EXPECT_GE(controls, 19 + 9 + 3 + 6 + 2 + 3 + 3 + 10);
 }
 
 TEST(ScreenReader, TheSpeechLabelIsAStatusBarWhoseNewLinesAreAnnounced)
