@@ -305,7 +305,8 @@ void orderTabs(QWidget* window, std::span<const char* const> order)
     }
 }
 
-void addPetKeys(QWidget* window, std::function<void()> help, std::function<void()> quit)
+void addPetKeys(QWidget* window, std::function<void()> help, std::function<void()> quit,
+                std::function<void()> menu)
 {
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     f1->setObjectName(QStringLiteral("helpKey"));
@@ -313,6 +314,9 @@ void addPetKeys(QWidget* window, std::function<void()> help, std::function<void(
     auto* ctrlQ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
     ctrlQ->setObjectName(QStringLiteral("quitKey"));
     QObject::connect(ctrlQ, &QShortcut::activated, window, std::move(quit));
+    auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), window);
+    shiftF10->setObjectName(QStringLiteral("menuKey"));
+    QObject::connect(shiftF10, &QShortcut::activated, window, std::move(menu));
 }
 
 } // namespace access

@@ -94,8 +94,10 @@ void describeVoice(QWidget* voice, bool statement);
 std::span<const char* const> petTabOrder();
 void orderTabs(QWidget* window, std::span<const char* const> names);
 
-// The pet window's keys: F1 runs `help`, Ctrl+Q runs `quit`.
-void addPetKeys(QWidget* window, std::function<void()> help, std::function<void()> quit);
+// The pet window's keys: F1 runs `help`, Ctrl+Q runs `quit`, Shift+F10 runs
+// `menu` (the Menu key reaches the window as a context menu event).
+void addPetKeys(QWidget* window, std::function<void()> help, std::function<void()> quit,
+                std::function<void()> menu);
 
 // The style sheet lines that mark the control with the focus.
 extern const char* const focusStyle;

@@ -129,8 +129,13 @@ PetWindow::PetWindow(PetServices services)
     buildControls();
     access::nameControls(this);
     access::orderTabs(this, access::petTabOrder());
-    access::addPetKeys(this, [this] { findChild<QAbstractButton*>(QStringLiteral("Button5"))->click(); },
-                       [this] { close(); });
+    access::addPetKeys(
+        this, [this] { findChild<QAbstractButton*>(QStringLiteral("Button5"))->click(); },
+        [this] { close(); },
+        [this] {
+            if (menu_)
+                menu_->popup(mapToGlobal(rect().center()));
+        });
     startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -622,8 +627,10 @@ void PetWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // On the pet's picture, the title strip and the speech label; the controls
     // keep their clicks.
+    // From the keyboard (the Menu key) it opens wherever the focus is.
     QWidget* under = childAt(event->pos());
-    if (menu_ && (under == nullptr || under == titleStrip_ || under == voice_)) {
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    if (menu_ && (keyboard || under == nullptr || under == titleStrip_ || under == voice_)) {
         menu_->popup(event->globalPos());
         event->accept();
         return;

@@ -22,6 +22,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QTabBar>
@@ -398,6 +399,19 @@ TEST(Captions, TheMenusCaptionsEntryTurnsThemOnAndOffAndShowsWhichTheyAre)
 
     emit presence.menu()->aboutToShow();
     EXPECT_FALSE(captions->isChecked());
+
+    // The menu opens from the keyboard too: Shift+F10, or the Menu key over a control.
+    showActive(rig.window.get());
+    QTest::keyClick(rig.window.get(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(presence.menu()->isVisible());
+    presence.menu()->hide();
+    auto* punch = rig.find<QWidget>("Button1");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, punch->rect().center(),
+                              punch->mapToGlobal(punch->rect().center()));
+    QApplication::sendEvent(punch, &menuKey);
+    EXPECT_TRUE(presence.menu()->isVisible());
+    presence.menu()->hide();
+
     captions->trigger();
     EXPECT_TRUE(rig.window->captions());
     EXPECT_TRUE(IniFile(rig.dir / "pimbo.INI").ReadBool("Pocketmin", "captions", false));
