@@ -3,8 +3,10 @@
 #include "Accessibility.h"
 #include "AuthorPage.h"
 #include "HelpTexts.h"
+#include "launcher/Autostart.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cstdio>
 #include <exception>
 #include <limits>
 
@@ -273,6 +276,11 @@ void HelpWindow::goback()
     } catch (const std::exception& error) {
         QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
         return;
+    }
+    // A mode needs the launcher at login: a deleted entry comes back.
+    if (helpStartup_ || helpNewsb_ || helpParl_) {
+        if (auto failed = launcher::addLauncherToLogin(launcher::autostartDir(), programDir()))
+            std::fprintf(stderr, "pimbopet: %s\n", failed->c_str());
     }
     accept();
 }

@@ -6,6 +6,7 @@
 // handlers and shows what the PetHost calls tell it.
 #pragma once
 
+#include "launcher/StartReason.h"
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
 #include "platform/Clock.h"
@@ -50,6 +51,17 @@ public:
     // --- the settings file -----------------------------------------------------
     void loder();
     void saverr();
+
+    // --- why the pet was started ------------------------------------------------
+    // The launcher's reason for this run (None when it said nothing): a pet
+    // started for one reason follows that reason's rule only.
+    void setStartedBy(launcher::Reason reason) { startedBy_ = reason; }
+    launcher::Reason startedBy() const { return startedBy_; }
+    // The launcher's rules as they stand now, from "loader" and the mode keys.
+    launcher::LauncherRules launcherRules() const
+    {
+        return launcher::launcherRules(startedBy_, loader, scsav, newsb, parl);
+    }
 
     // --- the two timers ----------------------------------------------------------
     void anim();  // the life tick, every 300 ms
@@ -158,6 +170,7 @@ private:
     bool frnt_ = false;
     bool musicBox_ = false;
     bool ending_ = false;  // the run has been saved and its end asked for
+    launcher::Reason startedBy_ = launcher::Reason::None;
     // Sound files that failed to play this run: reported once, silent after.
     UnplayableSounds unplayable_;
 };
