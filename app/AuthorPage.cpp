@@ -1,5 +1,6 @@
 #include "AuthorPage.h"
 
+#include "Accessibility.h"
 #include "HelpTexts.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
@@ -102,6 +103,7 @@ AuthorPage::AuthorPage(std::filesystem::path settingsFile) : settingsFile_(std::
 
     GO();
     move(207, 168);
+    access::nameControls(this);
     hide();
 }
 

@@ -1,5 +1,6 @@
 #include "ForumDialog.h"
 
+#include "Accessibility.h"
 #include "platform/Placement.h"
 
 #include <QFont>
@@ -77,6 +78,7 @@ ForumDialog::ForumDialog()
 
     setTabOrder(ok, cancel);
     setTabOrder(cancel, edit_);
+    access::nameControls(this);
     hide();
 }
 

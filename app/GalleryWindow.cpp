@@ -1,5 +1,6 @@
 #include "GalleryWindow.h"
 
+#include "Accessibility.h"
 #include "games/Roster.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
@@ -80,6 +81,9 @@ GalleryWindow::GalleryWindow(GameServices services)
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(Shootout::tickMs);
     connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
+    access::nameControls(this);
+    setTabOrder(listBox2_, findChild<QWidget*>(QStringLiteral("Free")));
+    setTabOrder(findChild<QWidget*>(QStringLiteral("Free")), listBox1_);
     hide();
 }
 

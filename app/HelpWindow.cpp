@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include "Accessibility.h"
 #include "AuthorPage.h"
 #include "HelpTexts.h"
 #include "launcher/Autostart.h"
@@ -175,6 +176,7 @@ HelpWindow::HelpWindow(std::filesystem::path settingsFile)
     ticks();
 
     move(329, 75);
+    access::nameControls(this);
     hide();
 }
 

@@ -1,5 +1,6 @@
 #include "MpChooser.h"
 
+#include "Accessibility.h"
 #include "games/Roster.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
@@ -49,6 +50,7 @@ MpChooser::MpChooser(const std::filesystem::path& installDir)
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);  // CancelClick
 
     move(142, 441);
+    access::nameControls(this);
     hide();
 }
 

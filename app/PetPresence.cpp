@@ -9,6 +9,7 @@
 #include "platform/SdlMediaPlayer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -52,6 +53,17 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     };
     commands.quit = [this] { pet_.close(); };
     menu_ = new PetMenu(std::move(commands), &pet_);
+    // The poll tracker and the captions of the speech, just above "Help".
+    auto* tracker = new QAction(QStringLiteral("Poll tracker…"), menu_);
+    tracker->setObjectName(QStringLiteral("pollTracker"));
+    menu_->insertEntry(PetMenu::helpEntry, tracker);
+    connect(tracker, &QAction::triggered, &pet_, &PetWindow::openPollTracker);
+    auto* captions = new QAction(QStringLiteral("Captions"), menu_);
+    captions->setObjectName(QStringLiteral("captions"));
+    captions->setCheckable(true);
+    menu_->insertEntry(PetMenu::helpEntry, captions);
+    connect(menu_, &QMenu::aboutToShow, captions, [this, captions] { captions->setChecked(pet_.captions()); });
+    connect(captions, &QAction::triggered, this, [this](bool on) { pet_.setCaptions(on); });
     pet_.setContextMenu(menu_);
 
     timer_ = new QTimer(this);

@@ -1,12 +1,16 @@
 #include "PetWindow.h"
 
-#include "SpeechWindow.h"
+#include "Accessibility.h"
 #include "Backdrop.h"
+#include "CaptionStrip.h"
 #include "ForumDialog.h"
+#include "SpeechWindow.h"
 #include "SponsorDialog.h"
+#include "VoteSign.h"
 #include "platform/BlockedClicks.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
+#include "platform/IniFile.h"
 #include "platform/Pictures.h"
 #include "platform/Placement.h"
 #include "platform/StartupTrace.h"
@@ -63,26 +67,6 @@ private:
     QPixmap picture_;
 };
 
-// A picture that reports clicks.
-class PictureButton : public QLabel {
-public:
-    PictureButton(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
 // A message box of the pet's: it opens beside the pet window, not over him.
 class BesideBox : public QMessageBox {
 public:
@@ -131,6 +115,9 @@ QPushButton:pressed, QToolButton:pressed {
 QToolTip { color: black; background-color: rgb(255, 255, 225); border: 1px solid black; }
 )";
 
+// Pocketmin's own settings.
+constexpr const char* ownSection = "Pocketmin";
+
 } // namespace
 
 PetWindow::PetWindow(PetServices services)
@@ -148,7 +135,7 @@ PetWindow::PetWindow(PetServices services)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(systemFont(13));
     setMouseTracking(true);
-    setStyleSheet(QString::fromLatin1(buttonStyle));
+    setStyleSheet(QString::fromLatin1(buttonStyle) + QString::fromLatin1(access::focusStyle));
     QPalette p = palette();
     p.setColor(QPalette::Window, qcolor(Ploxby::windowColour));
     setPalette(p);
@@ -161,6 +148,15 @@ PetWindow::PetWindow(PetServices services)
     buildControls();
     auto* tracker = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(tracker, &QShortcut::activated, this, &PetWindow::openPollTracker);
+    access::nameControls(this);
+    access::orderTabs(this, access::petTabOrder());
+    access::addPetKeys(
+        this, [this] { findChild<QAbstractButton*>(QStringLiteral("Button5"))->click(); },
+        [this] { close(); },
+        [this] {
+            if (menu_)
+                menu_->popup(mapToGlobal(rect().center()));
+        });
     startup::mark("  pet window: controls");
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -186,7 +182,10 @@ PetWindow::~PetWindow() = default;
 
 void PetWindow::bind(QWidget* control, void (Ploxby::*handler)())
 {
-    auto run = [this, handler] { guarded([this, handler] { (pet_.*handler)(); }); };
+    auto run = [this, handler] {
+        const LiveLabel::UserTurn turn(voice_);
+        guarded([this, handler] { (pet_.*handler)(); });
+    };
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         connect(button, &QAbstractButton::clicked, this, run);
 }
@@ -233,7 +232,8 @@ void PetWindow::buildControls()
     image2->setPixmap(loadPicture("slogan"));
     image2->setToolTip(QStringLiteral("Click here for Governmental Job Generator"));
 
-    voice_ = new QLabel(QStringLiteral("VOICE"), this);
+    voice_ = new LiveLabel(this);
+    voice_->setText(QStringLiteral("VOICE"));
     voice_->setObjectName(QStringLiteral("VOICE"));
     voice_->setGeometry(0, 208, 177, 57);
     voice_->setTextFormat(Qt::PlainText);
@@ -249,21 +249,21 @@ void PetWindow::buildControls()
                 &Ploxby::POPUL});
 
     auto makeSpeedButton = [&](const char* name, const char* glyph, QRect place, const char* hint,
-                               void (Ploxby::*handler)()) {
+                               bool against) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(place);
         button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph))));
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString::fromLatin1(hint));
-        bind(button, handler);
+        connect(button, &QToolButton::clicked, this, [this, button, against] { vote(button, against); });
     };
     makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17}, "Vote for Pimbo's statements",
-                    &Ploxby::adpop);
+                    false);
     makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
-                    "Vote against Pimbo's statements", &Ploxby::frowny);
+                    "Vote against Pimbo's statements", true);
 
     checkbox1_ = new QCheckBox(this);
     checkbox1_->setObjectName(QStringLiteral("checkbox1"));
@@ -300,6 +300,52 @@ void PetWindow::buildControls()
     connect(sniper, &QPushButton::clicked, this, [this] { shooot(); });
     spch_ = makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
     connect(spch_, &QPushButton::clicked, this, &PetWindow::spchClick);
+
+    // Pocketmin's additions, over the picture and the speech label.
+    captions_ = new CaptionStrip(
+        this, SpeechWords::load(pet_.paths().installDir / speechWordsFileName), voice_->y());
+    guarded([this] {
+        captions_->setOn(IniFile(pet_.paths().settingsFile).ReadBool(ownSection, "captions", false));
+    });
+    voteSign_ = new VoteSign(this);
+}
+
+void PetWindow::setCompanions(Companions companions)
+{
+    if (companions_.speech)
+        disconnect(companions_.speech, nullptr, this, nullptr);
+    companions_ = companions;
+    if (SpeechWindow* speech = companions_.speech) {
+        connect(speech, &SpeechWindow::clipSoundingChanged, this,
+                [this](int clip) { captions_->follow(clip); });
+        captions_->follow(speech->speech().clipSounding());
+    }
+}
+
+void PetWindow::setCaptions(bool on)
+{
+    captions_->setOn(on);
+    guarded([this, on] { IniFile(pet_.paths().settingsFile).WriteBool(ownSection, "captions", on); });
+}
+
+bool PetWindow::captions() const
+{
+    return captions_->isOn();
+}
+
+// A vote that counts shows its sign at once, whatever the sound setting.
+void PetWindow::vote(QAbstractButton* button, bool against)
+{
+    const auto which = against ? VoteSign::Vote::Against : VoteSign::Vote::For;
+    const bool counts = VoteSign::counts(pet_, which);
+    if (counts)
+        voteSign_->cast(which, button->geometry());
+    {
+        const LiveLabel::UserTurn turn(voice_);
+        guarded([this, against] { against ? pet_.frowny() : pet_.adpop(); });
+    }
+    if (counts)
+        voteSign_->castDone();
 }
 
 // The Speech button only turns the speechmaker's box on or off; the speech
@@ -372,7 +418,8 @@ void PetWindow::showVoice(const Text& caption, Pixel colour)
     p.setColor(QPalette::Window, qcolor(colour));
     p.setColor(QPalette::WindowText, Qt::white);
     voice_->setPalette(p);
-    voice_->setText(displayText(caption));
+    voice_->setLiveText(displayText(caption));
+    access::describeVoice(voice_, colour == colors::maroon);
 }
 
 void PetWindow::surfaceChanged(Rect area)
@@ -616,8 +663,10 @@ void PetWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // On the pet's picture, the title strip and the speech label; the controls
     // keep their clicks.
+    // From the keyboard (the Menu key) it opens wherever the focus is.
     QWidget* under = childAt(event->pos());
-    if (menu_ && (under == nullptr || under == titleStrip_ || under == voice_)) {
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    if (menu_ && (keyboard || under == nullptr || under == titleStrip_ || under == voice_)) {
         menu_->popup(event->globalPos());
         event->accept();
         return;

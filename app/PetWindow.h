@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
-class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -22,6 +22,9 @@ class QTimer;
 namespace pm {
 
 class Backdrop;
+class CaptionStrip;
+class LiveLabel;
+class VoteSign;
 class ForumDialog;
 class SponsorDialog;
 class SpeechWindow;
@@ -49,7 +52,7 @@ public:
         SponsorDialog* sponsor = nullptr;
         SpeechWindow* speech = nullptr;
     };
-    void setCompanions(Companions companions) { companions_ = companions; }
+    void setCompanions(Companions companions);
     // Creates the companions and the gallery later: once the window's first
     // frame has been painted, or as soon as a handler needs one of them.
     void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
@@ -64,6 +67,10 @@ public:
     // Below a full-screen window: not on top, whatever the top box says, until
     // the window leaves full screen.
     void stepAside(bool aside);
+    // The caption strip of the speech: off at first, the user's choice kept
+    // in the settings file.
+    void setCaptions(bool on);
+    bool captions() const;
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -106,6 +113,7 @@ private:
     void repaintChanged();
     bool sameAsShown(const QRect& area) const;
     void spchClick();
+    void vote(QAbstractButton* button, bool against);
 
     Ploxby pet_;
     Companions companions_;
@@ -117,7 +125,9 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QWidget* titleStrip_ = nullptr;
-    QLabel* voice_ = nullptr;
+    LiveLabel* voice_ = nullptr;
+    CaptionStrip* captions_ = nullptr;
+    VoteSign* voteSign_ = nullptr;
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;
     QPushButton* spch_ = nullptr;

@@ -1,5 +1,7 @@
 #include "QuietHoursDialog.h"
 
+#include "Accessibility.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -73,6 +75,7 @@ QuietHoursDialog::QuietHoursDialog(std::optional<presence::DailyQuiet> current, 
     layout->addWidget(note);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    access::nameControls(this);
 }
 
 std::optional<presence::DailyQuiet> QuietHoursDialog::chosen() const

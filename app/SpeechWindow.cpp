@@ -52,6 +52,7 @@ template <class Step>
 void SpeechWindow::run(Step&& step)
 {
     const uint64_t started = speech_.clipsStarted();
+    const int16_t sounding = speech_.clipSounding();
     // A clip that cannot be played is reported once, in the standard error
     // box, after the timers are set: the speech goes on behind the box.
     std::optional<QString> failure;
@@ -60,6 +61,8 @@ void SpeechWindow::run(Step&& step)
     } catch (const DeviceError& error) {
         failure = verbatimText(error.what());
     }
+    if (speech_.clipSounding() != sounding)
+        emit clipSoundingChanged(speech_.clipSounding());
     if (speech_.clipsStarted() != started) {
         // The player reports the end of a clip by no longer sounding it; one
         // timer set to the clip's length looks then.

@@ -24,6 +24,10 @@ public:
     QCheckBox* sp() const { return sp_; }
     const Speechmaker& speech() const { return speech_; }
 
+signals:
+    // The clip sounding has changed (0: none sounds now).
+    void clipSoundingChanged(int clip);
+
 private:
     void step();
     void clipEnded();

@@ -1,5 +1,6 @@
 #include "SponsorDialog.h"
 
+#include "Accessibility.h"
 #include "pet/Lines.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
@@ -46,6 +47,7 @@ SponsorDialog::SponsorDialog()
     ok->setGeometry(212, 84, 53, 33);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);  // spon
     move(577, 158);
+    access::nameControls(this);
     hide();
 }
 

@@ -9,7 +9,6 @@
 #include "GalleryWindow.h"
 #include "HelpWindow.h"
 #include "MpChooser.h"
-#include "PetMenu.h"
 #include "PetPresence.h"
 #include "PetWindow.h"
 #include "PollTrackerWindow.h"
@@ -28,7 +27,6 @@
 #include "platform/StartupTrace.h"
 #include "platform/WindowManners.h"
 
-#include <QAction>
 #include <QApplication>
 
 #include <cstdio>
@@ -146,10 +144,6 @@ int main(int argc, char* argv[])
         tracker->raise();
         tracker->activateWindow();
     });
-    auto* trackerEntry = new QAction(QStringLiteral("Poll tracker…"), presence.menu());
-    trackerEntry->setObjectName(QStringLiteral("pollTracker"));
-    QObject::connect(trackerEntry, &QAction::triggered, &form1, &pm::PetWindow::openPollTracker);
-    presence.menu()->insertEntry(pm::PetMenu::helpEntry, trackerEntry);
 
     pm::startup::watchFirstPaint(&form1);
     presence.start();  // a pet started in his quiet hours stays hidden

@@ -29,6 +29,8 @@ IdleSettingsDialog::IdleSettingsDialog(std::filesystem::path settingsFile, const
     scsav_->setChecked(ini.ReadBool(launcher::modesSection, "scsav", false));
     savtim_ = new QSpinBox(this);
     savtim_->setObjectName(QStringLiteral("savtim"));
+    savtim_->setAccessibleName(QStringLiteral("Idle minutes"));
+    savtim_->setAccessibleDescription(QStringLiteral("Minutes the desktop is idle before Pimbo comes up"));
     savtim_->setRange(launcher::shortestIdleMinutes, launcher::longestIdleMinutes);
     savtim_->setValue(std::clamp(ini.ReadInteger(launcher::modesSection, "savtim", 5),
                                  launcher::shortestIdleMinutes, launcher::longestIdleMinutes));

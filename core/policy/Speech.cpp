@@ -61,6 +61,7 @@ void Speechmaker::setSp(bool ticked)
 void Speechmaker::clipFinished(MediaPlayer::Completion result)
 {
     report_ = result == MediaPlayer::Completion::Successful ? Report::Successful : Report::Other;
+    clipSounding_ = 0;
     speek();
 }
 
@@ -134,6 +135,7 @@ void Speechmaker::startClip()
         throw DeviceError("Cannot play " + file.string() + ": " + error.what());
     }
     clipDue_ = false;
+    clipSounding_ = clipNumber_;
     clipNumber_ = -1;
     report_ = Report::None;
     ++clipsStarted_;

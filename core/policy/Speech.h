@@ -70,6 +70,9 @@ public:
     bool retryWanted() const { return retryWanted_; }
     // How many clips have been started in all.
     uint64_t clipsStarted() const { return clipsStarted_; }
+    // The clip that is sounding: started and not yet reported finished; 0
+    // when none is.
+    int16_t clipSounding() const { return clipSounding_; }
 
     int16_t clipNumber() const { return clipNumber_; }
     int16_t speechPhase() const { return speechPhase_; }
@@ -101,6 +104,7 @@ private:
     bool sp_ = false;
     bool retryWanted_ = false;
     uint64_t clipsStarted_ = 0;
+    int16_t clipSounding_ = 0;
     Report report_ = Report::Successful;
     std::set<int16_t> unplayable_;  // clips that failed to play this run
 };

@@ -66,17 +66,24 @@ TEST(PetMenu, HasItsEntriesInOrderWithHelpAndQuitLast)
             texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Hide Pimbo", "Mute", "Quiet for an hour", "Quiet until tomorrow",
                                   "Quiet hours\u2026", "Keep on top",
-                                  "Step aside for full-screen windows", "Help", "Quit"}));
+                                  "Step aside for full-screen windows", "Poll tracker\u2026", "Captions",
+                                  "Help", "Quit"}));
     EXPECT_TRUE(rig.entry(PetMenu::muteEntry)->isCheckable());
     EXPECT_TRUE(rig.entry(PetMenu::keepOnTopEntry)->isCheckable());
     EXPECT_TRUE(rig.entry(PetMenu::stepAsideEntry)->isCheckable());
 
     // Another entry goes in at a named place; Help and Quit stay last.
-    auto* extra = new QAction(QStringLiteral("Poll tracker\u2026"), rig.presence->menu());
+    auto* extra = new QAction(QStringLiteral("Another entry"), rig.presence->menu());
     rig.presence->menu()->insertEntry(PetMenu::helpEntry, extra);
     const auto actions = rig.presence->menu()->actions();
     EXPECT_EQ(actions.at(actions.size() - 3), extra);
     EXPECT_EQ(actions.last(), rig.entry(PetMenu::quitEntry));
+
+    // "Poll tracker…" opens the tracker, as Ctrl+P does.
+    int opened = 0;
+    rig.window->setPollTrackerOpener([&opened] { ++opened; });
+    rig.entry("pollTracker")->trigger();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(PetMenu, OpensOnARightClickWhereNoControlTakesIt)
