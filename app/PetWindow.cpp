@@ -161,7 +161,11 @@ PetWindow::~PetWindow() = default;
 
 void PetWindow::bind(QWidget* control, void (Ploxby::*handler)())
 {
-    auto run = [this, handler] { guarded([this, handler] { (pet_.*handler)(); }); };
+    // Whatever the user does through a control is saved a few seconds later.
+    auto run = [this, handler] {
+        guarded([this, handler] { (pet_.*handler)(); });
+        pet_.userActed();
+    };
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         connect(button, &QAbstractButton::clicked, this, run);
 }
