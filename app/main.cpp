@@ -12,11 +12,15 @@
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
 #include "launcher/Autostart.h"
+#include "platform/CommandLine.h"
+#include "platform/EndOfRun.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "platform/SdlMediaPlayer.h"
+#include "platform/SettingsCheck.h"
+#include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -52,6 +56,17 @@ struct OtherWindows {
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = pm::readCommandLine(argc, argv))
+        return *status;
+    // One pet per settings folder: a second start brings the first to the
+    // front and leaves the settings file alone.
+    const auto instance = pm::claimPet(pm::configDir());
+    if (instance.anotherPetRuns) {
+        if (!pm::askRunningPetToShow(pm::petSocketPath(pm::configDir())))
+            std::fprintf(stderr, "pimbopet: Pimbo Ploxby is running already\n");
+        return 0;
+    }
+
     // A pet that stays on top and places its windows needs X11's window rules:
     // under Wayland it runs through XWayland unless the user chose a platform.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY"))
@@ -75,6 +90,8 @@ int main(int argc, char* argv[])
     const auto data = pm::dataDir();
     const bool firstStart = !std::filesystem::exists(pm::configDir() / pm::settingsFileName);
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
+    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
+        return 1;
     // Held for the whole run, so the launcher can tell that a pet is up.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
                                             pm::FileLock::Mode::Shared);
@@ -88,6 +105,13 @@ int main(int argc, char* argv[])
     pm::startup::mark("settings file prepared, lock, autostart");
     pm::PetWindow form1({random, clock, effects, music, paths});
     pm::startup::mark("pet window created");
+    form1.pet().keepSavedInBackground();
+    pm::EndOfRun endOfRun([&] { return form1.pet().finalSave(); },
+                          [&] { return form1.pet().saveNow(); });
+    pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()), [&] {
+        form1.showNormal();
+        form1.bringToFront();
+    });
 
     // The other windows come right after the pet window's first frame is on
     // screen (or sooner, the moment one of the pet's rules needs one of them),
