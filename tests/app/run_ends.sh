@@ -4,7 +4,7 @@
 #   close    the window's close button (through the window manager)
 #   term, int, hup   the signal, right after the user's change
 #   display  the X server going away, as at logout
-#   kill     SIGKILL a few seconds after the change: the background save
+#   kill     SIGKILL 4 s after the change: the background save has it
 #   second   a second start while the pet runs: the first comes back to the
 #            front, the second ends with 0, the file stays byte for byte
 #   options  --help, --version and an unknown option, with no display at all
@@ -147,7 +147,7 @@ case $case_name in
     ;;
   kill)
     punch
-    sleep 5.5
+    sleep 4
     kill -KILL "$pid"
     ended
     expect_saved 1
