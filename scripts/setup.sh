@@ -10,9 +10,11 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
+  libxcb1-dev  # the full-screen watch of the pet and the launcher
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
+  packages+=(trayer)  # a system tray on that display, for measuring the pet's tray icon
 fi
 # The tests also package the build, validate its desktop entry and metadata,
 # and fuzz the settings file with clang's libFuzzer.
@@ -21,6 +23,8 @@ if [[ "${1:-}" == "--test" ]]; then
   # the real pet under a display: how each way a run ends leaves the file
   packages+=(xvfb xauth openbox xdotool wmctrl)
   packages+=(python3)  # the roster check
+  # full-screen courtesy and focus on a real display with a window manager
+  packages+=(xvfb xauth openbox xdotool wmctrl x11-utils)
 fi
 
 missing=()

@@ -334,3 +334,35 @@ TEST_F(AudioTest, WithoutAudioEverythingIsSilentAndQuick)
 }
 
 } // namespace
+
+// Muted (or quiet, or stepping aside for a full-screen window): the music
+// stops at once, no player opens the device, effects do not wait; unmuted, the
+// next sound plays again.
+TEST_F(AudioTest, SilenceStopsEverySoundAtOnceAndKeepsTheDeviceClosed)
+{
+    useDriver("dummy");
+    SdlAudio& audio = SdlAudio::instance();
+    SdlMediaPlayer effect(Kind::Wave), music(Kind::Music);
+    music.open(soundFile("things.mid"));
+    music.play(false);
+    ASSERT_TRUE(music.isPlaying());
+
+    audio.setSilent(true);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    effect.open(soundFile("hit1.pbx"));
+    const auto start = Clock::now();
+    effect.play(true);
+    EXPECT_LT(secondsSince(start), 0.1) << "a silent effect still waited for its length";
+    music.play(false);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(music.isPlaying());
+
+    audio.setSilent(false);
+    effect.play(false);
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(effect.isPlaying());
+    effect.close();
+    music.close();
+}
