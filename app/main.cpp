@@ -63,9 +63,9 @@ int main(int argc, char* argv[])
         return *status;
     // One pet per settings folder: a second start brings the first to the
     // front and leaves the settings file alone.
-    const auto instance = pm::claimPet(pm::configDir());
+    const auto instance = pm::claimOrShow(pm::configDir());
     if (instance.anotherPetRuns) {
-        if (!pm::askRunningPetToShow(pm::petSocketPath(pm::configDir())))
+        if (!instance.shown)
             std::fprintf(stderr, "pimbopet: Pimbo Ploxby is running already\n");
         return 0;
     }
@@ -120,8 +120,10 @@ int main(int argc, char* argv[])
     form1.pet().keepSavedInBackground();
     pm::EndOfRun endOfRun([&] { return form1.pet().finalSave(); },
                           [&] { return form1.pet().saveNow(); });
-    pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()),
-                                  [&] { presence.showAndRaise(); });
+    pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()), [&] {
+        form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
+        presence.showAndRaise();
+    });
 
     // The other windows come right after the pet window's first frame is on
     // screen (or sooner, the moment one of the pet's rules needs one of them),

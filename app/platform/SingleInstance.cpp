@@ -99,6 +99,23 @@ PetClaim claimPet(const std::filesystem::path& configFolder)
     return claim;
 }
 
+PetClaim claimOrShow(const std::filesystem::path& configFolder)
+{
+    const auto socketPath = petSocketPath(configFolder);
+    PetClaim claim;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        claim = claimPet(configFolder);
+        if (!claim.anotherPetRuns)
+            return claim;
+        if (!socketPath.empty() && askOnce(socketPath)) {
+            claim.shown = true;
+            return claim;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return claim;
+}
+
 bool askRunningPetToShow(const std::filesystem::path& socketPath)
 {
     if (socketPath.empty())

@@ -31,9 +31,14 @@ std::filesystem::path petSocketPath(const std::filesystem::path& configFolder);
 // folder where no lock can be made leaves the pet to run without one.
 struct PetClaim {
     bool anotherPetRuns = false;
+    bool shown = false;  // the running pet said he shows himself
     std::optional<FileLock> lock;
 };
 PetClaim claimPet(const std::filesystem::path& configFolder);
+// The start's whole check: the lock, or else the running pet asked to show
+// himself. A pet on his way out (his lock still held, his socket gone) is
+// waited for a few seconds, and then this start takes over.
+PetClaim claimOrShow(const std::filesystem::path& configFolder);
 
 // The second start's request, without Qt: true once the running pet said it
 // shows himself. Waits a few seconds for a pet that is still starting.

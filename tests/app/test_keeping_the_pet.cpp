@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,38 @@ TEST(SecondStart, TheLockTellsTheSecondPetFromTheFirst)
     const PetClaim second = claimPet(dir.path());
     EXPECT_TRUE(second.anotherPetRuns);
     EXPECT_FALSE(second.lock.has_value());
+}
+
+TEST(SecondStart, ASecondStartShowsTheFirstPetAndTakesNoLock)
+{
+    TempDir dir;
+    PetClaim first = claimOrShow(dir.path());
+    ASSERT_TRUE(first.lock.has_value());
+    int shown = 0;
+    ShowRequests pet(petSocketPath(dir.path()), [&] { ++shown; });
+    auto second = std::async(std::launch::async, [&] { return claimOrShow(dir.path()); });
+    while (second.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    const PetClaim claim = second.get();
+    EXPECT_TRUE(claim.anotherPetRuns);
+    EXPECT_TRUE(claim.shown);
+    EXPECT_FALSE(claim.lock.has_value());
+    EXPECT_EQ(shown, 1);
+}
+
+// A pet on his way out still holds the lock but no longer answers: the new
+// start waits for him and then becomes the pet.
+TEST(SecondStart, AStartJustAfterTheLastPetEndedBecomesThePet)
+{
+    TempDir dir;
+    PetClaim first = claimPet(dir.path());
+    ASSERT_TRUE(first.lock.has_value());
+    auto second = std::async(std::launch::async, [&] { return claimOrShow(dir.path()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first.lock.reset();
+    const PetClaim claim = second.get();
+    EXPECT_FALSE(claim.anotherPetRuns);
+    EXPECT_TRUE(claim.lock.has_value());
 }
 
 struct OptionCase {
