@@ -1,8 +1,38 @@
 #include "Backdrop.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace pm {
+
+namespace {
+
+// Names the owner of a window that is on screen already. Qt tells the window
+// system of a transient parent only when it shows the window, and hiding and
+// showing the pet to that end races with the window manager (a window shown
+// again before the manager has seen it go may stay withdrawn), so on X11 the
+// property is set in place, as the window manager expects it to be changed.
+void setOwnerOnScreen(QWindow* window, QWindow* owner)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (owner) {
+        const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                            32, 1, &ownerId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+}
+
+} // namespace
 
 Backdrop::Backdrop()
 {
@@ -14,6 +44,64 @@ Backdrop::Backdrop()
     setPalette(p);
     setAutoFillBackground(true);
     setWindowState(Qt::WindowMaximized);
+}
+
+void Backdrop::keepBelow(QWidget* pet)
+{
+    pet_ = pet;
+}
+
+// The pet belongs to the backdrop only while it shows: a transient of a hidden
+// window would be treated by some window managers as hidden with it.
+void Backdrop::belongTo(bool shown)
+{
+    if (!pet_ || !pet_->windowHandle())
+        return;
+    QWindow* pet = pet_->windowHandle();
+    QWindow* backdrop = shown ? windowHandle() : nullptr;
+    if (pet->transientParent() == backdrop)
+        return;
+    pet->setTransientParent(backdrop);
+    if (pet_->isVisible())
+        setOwnerOnScreen(pet, backdrop);
+}
+
+void Backdrop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    belongTo(true);
+    raiseAtPaint_ = true;
+}
+
+void Backdrop::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    belongTo(false);
+}
+
+// The first paint comes once the backdrop is mapped and exposed: by then the
+// window manager has stacked it, and the pet goes above it.
+void Backdrop::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (raiseAtPaint_) {
+        raiseAtPaint_ = false;
+        raisePet();
+    }
+}
+
+void Backdrop::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    raisePet();
+}
+
+void Backdrop::raisePet()
+{
+    if (!pet_ || !pet_->isVisible())
+        return;
+    pet_->raise();
+    pet_->activateWindow();
 }
 
 } // namespace pm

@@ -141,13 +141,15 @@ const Text modesHeading = "Choose when Pimbo appears:";
 const Text startupMode =
     "Desktop pet: the launcher, pimboload, starts Pimbo every time you log in. It is run by "
     "the autostart entry ~/.config/autostart/pimboload.desktop, which Pimbo wrote when he "
-    "first started. He stays until you close him.";
+    "first started (and writes again if it has gone when you tick a mode here). He stays "
+    "until you close him.";
 
 const Text idleMode =
     "Idle mode: Pimbo comes out when nobody is looking, with a black screen behind him. "
     "Turn it on in the launcher`s own \"Idle mode settings\" (run pimboload --settings, or "
     "choose it from the launcher`s menu entry): \"Start Pimbo when the desktop has been "
-    "idle for N minutes\".";
+    "idle for N minutes\". It goes with any mode below: only a start for the idle desktop "
+    "brings the black screen, and that Pimbo stays until you close him.";
 
 const Text newsMode =
     "News briefings: on the hour, every hour, the launcher brings Pimbo up for three minutes "
@@ -183,7 +185,8 @@ const Text removal =
     "folder.\n"
     "\n"
     "Or simply untick every mode on the modes of operation tab and turn idle mode off in "
-    "\"Idle mode settings\": Pimbo then appears only when you call him.";
+    "\"Idle mode settings\": that is how to stop the launcher. It ends within a minute and "
+    "does nothing at later logins, and Pimbo appears only when you call him.";
 
 const Text removalJoke =
     "Getting rid of a Prime Minister who does not live in a box is harder. There is no "

@@ -2,8 +2,10 @@
 
 #include "AuthorPage.h"
 #include "HelpTexts.h"
+#include "launcher/Autostart.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cstdio>
 #include <exception>
 #include <limits>
 
@@ -271,6 +274,11 @@ void HelpWindow::goback()
     } catch (const std::exception& error) {
         QMessageBox::critical(this, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
         return;
+    }
+    // A mode needs the launcher at login: a deleted entry comes back.
+    if (helpStartup_ || helpNewsb_ || helpParl_) {
+        if (auto failed = launcher::addLauncherToLogin(launcher::autostartDir(), programDir()))
+            std::fprintf(stderr, "pimbopet: %s\n", failed->c_str());
     }
     accept();
 }

@@ -451,8 +451,10 @@ void PetWindow::musicBoxUnticked()
 void PetWindow::showBackdrop()
 {
     ensureCompanions();
-    if (companions_.backdrop)
+    if (companions_.backdrop) {
+        companions_.backdrop->keepBelow(this);
         companions_.backdrop->showMaximized();
+    }
 }
 
 void PetWindow::hideBackdrop()

@@ -16,6 +16,7 @@
 #include "launcher/Autostart.h"
 #include "platform/CommandLine.h"
 #include "platform/EndOfRun.h"
+#include "launcher/StartReason.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -93,7 +94,6 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer effects(pm::SdlMediaPlayer::Kind::Wave);
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
-    const bool firstStart = !std::filesystem::exists(pm::configDir() / pm::settingsFileName);
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
     if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
         return 1;
@@ -102,13 +102,13 @@ int main(int argc, char* argv[])
                                             pm::FileLock::Mode::Shared);
     // The first start puts the launcher into the user's login, as the old
     // installer did with its start-up shortcut.
-    if (firstStart) {
-        if (auto error = pm::launcher::addLauncherToLogin(pm::launcher::autostartDir(), pm::programDir()))
-            std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
-    }
+    if (auto error = pm::launcher::loginEntryAtStart(paths.settingsFile, pm::launcher::autostartDir(),
+                                                     pm::programDir()))
+        std::fprintf(stderr, "pimbopet: %s\n", error->c_str());
 
     pm::startup::mark("settings file prepared, lock, autostart");
     pm::PetWindow form1({random, clock, effects, music, paths});
+    form1.pet().setStartedBy(pm::launcher::startedByFromEnvironment());
     pm::startup::mark("pet window created");
     // Brought up by the launcher or the screen saver, he leaves the keyboard
     // where the user has it; started by the user's own hand he takes it.

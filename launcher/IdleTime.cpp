@@ -1,5 +1,7 @@
 #include "IdleTime.h"
 
+#include "SessionWatch.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariant>
@@ -19,18 +21,6 @@ namespace {
 constexpr int sourceCount = 3;
 constexpr const char* sourceNames[sourceCount] = {
     "org.freedesktop.ScreenSaver", "org.gnome.Mutter.IdleMonitor", "the X11 screen-saver extension"};
-
-// A session bus is there when its address is set or at its usual socket. Without
-// either, connecting would have the bus library try to launch a bus of its own.
-bool sessionBusExpected()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
-}
 
 std::optional<int64_t> askBus(const char* service, const char* path, const char* interface,
                               const char* method)

@@ -2,23 +2,40 @@
 
 #include "launcher/Modes.h"
 #include "platform/FileLock.h"
-#include "platform/IniFile.h"
 #include "presence/Presence.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 namespace pm {
 
 using launcher::Reason;
 
-LaunchLoop::LaunchLoop(Places places) : places_(std::move(places))
+namespace {
+
+// Whether the process lives; a zombie has ended.
+bool processLives(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+} // namespace
+
+LaunchLoop::LaunchLoop(Places places, bool loginBehind) : places_(std::move(places)), plan_(loginBehind)
 {
     random_.randomize(clockSeed(clock_.now()));
+    steady_.start();
     timer_.setSingleShot(true);
     // Precise, so that the wake-up for an hour comes just after it, not up to
     // three seconds before it and then once more.
@@ -28,9 +45,18 @@ LaunchLoop::LaunchLoop(Places places) : places_(std::move(places))
         if (!fullScreen)
             timer_.start(0);
     });
+    startTimer_.setInterval(startCheckMs);
+    connect(&startTimer_, &QTimer::timeout, this, &LaunchLoop::checkStart);
+    connect(&session_, &SessionWatch::ended, this, [this](const QString& why) { end(why.toStdString()); });
 }
 
-void LaunchLoop::begin() { timer_.start(0); }
+void LaunchLoop::begin()
+{
+    if (!session_.watched().isEmpty())
+        say("The launcher ends with its session: it watches " + session_.watched().join(QStringLiteral(", ")).toStdString()
+            + ".");
+    timer_.start(0);
+}
 
 void LaunchLoop::say(const std::string& line) const
 {
@@ -47,16 +73,29 @@ void LaunchLoop::sayNew(const std::vector<std::string>& notes)
     lastNotes_ = notes;
 }
 
-// "running" says a pet may be up; the lock it holds for its whole run says
-// whether one really is (a crashed pet leaves "running" set but lets the lock go).
+void LaunchLoop::end(const std::string& why)
+{
+    say(why + ": the launcher ends.");
+    timer_.stop();
+    startTimer_.stop();
+    // A pet started a moment ago on a session that is over will not come up.
+    if (pending_ && !FileLock::isHeld(places_.petLock))
+        writeSettings({{launcher::modesSection, "loader", "0"}});
+    pending_.reset();
+    QCoreApplication::exit(0);
+}
+
+// The lock a pet holds for its whole run is what says one is up ("running" in
+// the file says only what the last pet to load or save wrote). A pet just
+// started and not yet up counts as up, so that it is not joined by a second.
 bool LaunchLoop::petRunning() const
 {
-    const IniFile ini(places_.settingsFile);
-    return ini.ReadBool(launcher::modesSection, "running", false) && FileLock::isHeld(places_.petLock);
+    return pending_ || FileLock::isHeld(places_.petLock);
 }
 
 void LaunchLoop::decideNow()
 {
+    session_.check();
     launcher::Modes modes = launcher::readModes(places_.settingsFile);
     std::vector<std::string> notes = modes.notes;
 
@@ -78,7 +117,7 @@ void LaunchLoop::decideNow()
     const DateTime now = clock_.now();
     const launcher::Courtesy courtesy{presence::isQuiet(manners, now),
                                       presence::startWaits(manners, fullScreen_.active())};
-    const launcher::Decision decision = plan_.decide(modes, now, idleMs, petRunning(), random_, courtesy);
+    const launcher::Decision decision = plan_.decide({modes, now, idleMs, petRunning(), courtesy}, random_);
     if (decision.start != Reason::None)
         start(decision.start, decision.newParlday);
     else if (decision.newParlday)
@@ -96,13 +135,37 @@ void LaunchLoop::decideNow()
     if (decision.skipped != Reason::None)
         say(std::string("Pimbo is up already; nothing started for ") + launcher::describe(decision.skipped)
             + ".");
+    // A start still being watched is seen through first.
+    if (decision.stop && !pending_) {
+        end("Every appearance mode is unticked");
+        return;
+    }
     timer_.start(static_cast<int>(decision.sleepMs));
+}
+
+// One save of the settings file. A refusal is said once for each problem, and
+// for a while after one no save is tried at all.
+bool LaunchLoop::writeSettings(const std::vector<IniFile::Change>& changes)
+{
+    if (!refused_.mayTry(steady_.elapsed()))
+        return false;
+    try {
+        IniFile(places_.settingsFile).writeAll(changes);
+    } catch (const SettingsError& refused) {
+        if (refused_.refused(refused.what(), steady_.elapsed()))
+            say(std::string("The settings file cannot be written: ") + refused.what()
+                + ". The launcher tries again every 15 minutes.");
+        return false;
+    }
+    if (refused_.succeeded())
+        say("The settings file can be written again.");
+    return true;
 }
 
 // "loader" and any new parliamentary moment go into the file in one save right
 // before the pet starts; an idle start goes the screen saver's way, through
 // pimdoze. The programs are the ones installed beside the launcher, started
-// with no arguments and no shell.
+// with no arguments and no shell; the pet learns why from its environment.
 void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& parlday)
 {
     const auto pet = places_.programs / "pimbopet";
@@ -118,36 +181,64 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
         }
     }
 
-    IniFile ini(places_.settingsFile);
     std::vector<IniFile::Change> changes{{launcher::modesSection, "loader", "1"}};
     if (parlday)
         changes.push_back({launcher::modesSection, launcher::parldayKey, launcher::formatMoment(*parlday)});
-    try {
-        ini.writeAll(changes);
-    } catch (const SettingsError& refused) {
+    if (!writeSettings(changes)) {
         // Without "loader" the pet would not know to leave again: better none.
-        say("Cannot start Pimbo for " + std::string(launcher::describe(reason)) + ": " + refused.what());
+        say("Pimbo was not started for " + std::string(launcher::describe(reason))
+            + ": the settings file cannot be written.");
         return;
     }
-    if (!QProcess::startDetached(QString::fromStdString(program.string()), {})) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(program.string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(launcher::startedByVariable),
+                       QString::fromLatin1(launcher::startedByValue(reason)));
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
         say("Cannot start " + program.string() + " for " + launcher::describe(reason) + ".");
-        try {
-            ini.write({{launcher::modesSection, "loader", "0"}});
-        } catch (const SettingsError&) {
-        }
+        writeSettings({{launcher::modesSection, "loader", "0"}});
         return;
     }
     say(std::string("Started Pimbo for ") + launcher::describe(reason) + ".");
+    pending_ = PendingStart{reason, reason == Reason::Idle ? 0 : pid, {}};
+    pending_->since.start();
+    startTimer_.start();
+}
+
+// A pet that is up holds its lock, and has read "loader" and put it back to 0.
+// One that ended first, or is not up after the grace, failed: "loader" goes
+// back to 0 (the save runs under the settings file's lock) so that no later
+// pet reads it as the launcher's.
+void LaunchLoop::checkStart()
+{
+    if (!pending_)
+        return;
+    const bool loaderRead = !IniFile(places_.settingsFile).ReadBool(launcher::modesSection, "loader", false);
+    if (FileLock::isHeld(places_.petLock) || loaderRead) {
+        pending_.reset();
+        startTimer_.stop();
+        return;
+    }
+    const bool ended = pending_->pid > 0 && !processLives(pending_->pid);
+    if (!ended && pending_->since.elapsed() < startGraceMs)
+        return;
+    const Reason reason = pending_->reason;
+    pending_.reset();
+    startTimer_.stop();
+    std::string why = ended ? "pimbopet ended before it came up" : "no pet came up within 10 seconds";
+    if (session_.displayGone())
+        why += " (the X display is gone)";
+    const bool reset = writeSettings({{launcher::modesSection, "loader", "0"}});
+    say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why
+        + (reset ? "; \"loader\" is back to 0." : "; \"loader\" could not be put back to 0."));
 }
 
 void LaunchLoop::keepParlday(const launcher::Moment& parlday)
 {
-    try {
-        IniFile(places_.settingsFile)
-            .write({{launcher::modesSection, launcher::parldayKey, launcher::formatMoment(parlday)}});
-    } catch (const SettingsError& refused) {
-        say(std::string("Cannot keep the parliamentary day: ") + refused.what());
-    }
+    writeSettings({{launcher::modesSection, launcher::parldayKey, launcher::formatMoment(parlday)}});
 }
 
 } // namespace pm

@@ -2,7 +2,9 @@
 // stays for the session and brings the pet up in the appearance modes chosen
 // in the help window: at login, on the hour, on a parliamentary day, or when
 // the desktop has been idle (core/launcher/LaunchPlan.h has the rules).
-// `pimboload --settings` opens the idle mode dialog instead.
+// `pimboload --settings` opens the idle mode dialog instead; when it turns idle
+// mode on and no launcher runs, it starts one with --no-login-start, which
+// leaves out the login start (the user is at the desk already).
 #include "IdleSettingsDialog.h"
 #include "IdleTime.h"
 #include "LaunchLoop.h"
@@ -21,10 +23,11 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: pimboload             bring Pimbo up in the modes chosen in his help window\n"
-    "       pimboload --settings  choose whether Pimbo comes up when the desktop is idle\n";
+    "Usage: pimboload                   bring Pimbo up in the modes chosen in his help window\n"
+    "       pimboload --no-login-start  the same, from the middle of a session: no start for the login\n"
+    "       pimboload --settings        choose whether Pimbo comes up when the desktop is idle\n";
 
-int runLauncher(int argc, char* argv[], const std::filesystem::path& settings)
+int runLauncher(int argc, char* argv[], const std::filesystem::path& settings, bool loginBehind)
 {
     QCoreApplication app(argc, argv);
     // One launcher a session: a second one (started by hand, or by a desktop
@@ -35,7 +38,8 @@ int runLauncher(int argc, char* argv[], const std::filesystem::path& settings)
         std::fprintf(stderr, "pimboload: another launcher is running already; this one ends.\n");
         return 0;
     }
-    pm::LaunchLoop loop({settings, settings.parent_path() / pm::petLockFileName, pm::programDir()});
+    pm::LaunchLoop loop({settings, settings.parent_path() / pm::petLockFileName, pm::programDir()},
+                        loginBehind);
     loop.begin();
     return app.exec();
 }
@@ -60,7 +64,7 @@ int runSettings(int argc, char* argv[], const std::filesystem::path& settings)
         std::fprintf(stderr, "pimboload: %s\n", error->c_str());
     if (!pm::FileLock::isHeld(settings.parent_path() / pm::launcherLockFileName)) {
         const auto self = pm::programDir() / pm::launcher::launcherProgramName;
-        QProcess::startDetached(QString::fromStdString(self.string()), {});
+        QProcess::startDetached(QString::fromStdString(self.string()), {QStringLiteral("--no-login-start")});
     }
     return 0;
 }
@@ -70,9 +74,12 @@ int runSettings(int argc, char* argv[], const std::filesystem::path& settings)
 int main(int argc, char* argv[])
 {
     bool settingsDialog = false;
+    bool loginBehind = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settings") == 0) {
             settingsDialog = true;
+        } else if (std::strcmp(argv[i], "--no-login-start") == 0) {
+            loginBehind = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(usage, stdout);
             return 0;
@@ -86,5 +93,5 @@ int main(int argc, char* argv[])
     // so that a key written here never leaves a new user without the
     // statements database.
     const auto settings = pm::prepareSettingsFile(pm::configDir(), pm::dataDir());
-    return settingsDialog ? runSettings(argc, argv, settings) : runLauncher(argc, argv, settings);
+    return settingsDialog ? runSettings(argc, argv, settings) : runLauncher(argc, argv, settings, loginBehind);
 }

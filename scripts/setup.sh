@@ -10,7 +10,7 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libx11-dev libxss-dev
-  libxcb1-dev  # the full-screen watch of the pet and the launcher
+  libxcb1-dev  # the full-screen watch of the pet and the launcher; the launcher's watch of its X connection
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)

@@ -1,7 +1,10 @@
 #include "launcher/Autostart.h"
 
+#include "platform/IniFile.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -49,7 +52,81 @@ std::string execArgument(const std::string& arg)
     return entryString(quoted + "\"");
 }
 
+bool privateSettingsFolder()
+{
+    const char* ownSettings = std::getenv("POCKETMIN_CONFIG_DIR");
+    return ownSettings && *ownSettings;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// Written beside the entry and renamed, so the desktop never reads half of it.
+std::optional<std::string> writeEntry(const std::filesystem::path& folder, const std::string& text)
+{
+    std::error_code error;
+    const auto entry = folder / autostartFileName;
+    std::filesystem::create_directories(folder, error);
+    const auto partial = folder / (std::string(".") + autostartFileName + ".new");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(partial, error);
+            return "cannot write " + entry.string();
+        }
+    }
+    std::filesystem::rename(partial, entry, error);
+    if (error) {
+        const std::string why = error.message();
+        std::filesystem::remove(partial, error);
+        return "cannot write " + entry.string() + ": " + why;
+    }
+    return std::nullopt;
+}
+
+bool markedAsBuildTree(const std::filesystem::path& entry)
+{
+    std::ifstream in(entry, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (line == buildTreeMark)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool isBuildTree(const std::filesystem::path& programs)
+{
+#ifdef POCKETMIN_BUILD_PROGRAMS
+    return sameFile(programs, POCKETMIN_BUILD_PROGRAMS);
+#else
+    (void)programs;
+    return false;
+#endif
+}
+
+std::filesystem::path launcherForLogin(const std::filesystem::path& programs)
+{
+    const auto own = programs / launcherProgramName;
+    if (!isBuildTree(programs))
+        return own;
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty() || !std::filesystem::path(folder).is_absolute())
+            continue;
+        const auto installed = std::filesystem::path(folder) / launcherProgramName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(installed, error) && !sameFile(installed, own))
+            return installed;
+    }
+    return own;
+}
 
 std::filesystem::path autostartDir()
 {
@@ -62,7 +139,7 @@ std::filesystem::path autostartDir()
     return std::filesystem::current_path() / ".config" / "autostart";
 }
 
-std::string autostartEntry(const std::filesystem::path& launcher)
+std::string autostartEntry(const std::filesystem::path& launcher, bool buildTree)
 {
     const std::string exec = execArgument(launcher.string());
     return "[Desktop Entry]\n"
@@ -76,7 +153,8 @@ std::string autostartEntry(const std::filesystem::path& launcher)
            "Terminal=false\n"
            "StartupNotify=false\n"
            "Actions=idle-settings;\n"
-           "\n"
+           + (buildTree ? std::string(buildTreeMark) + "\n" : std::string())
+           + "\n"
            "[Desktop Action idle-settings]\n"
            "Name=Idle mode settings\n"
            "Exec=" + exec + " --settings\n";
@@ -85,31 +163,40 @@ std::string autostartEntry(const std::filesystem::path& launcher)
 std::optional<std::string> addLauncherToLogin(const std::filesystem::path& folder,
                                               const std::filesystem::path& programs)
 {
-    const char* ownSettings = std::getenv("POCKETMIN_CONFIG_DIR");
-    if (ownSettings && *ownSettings)
+    if (privateSettingsFolder())
         return std::nullopt;
     std::error_code error;
-    const auto launcher = programs / launcherProgramName;
-    const auto entry = folder / autostartFileName;
-    if (!std::filesystem::exists(launcher, error) || std::filesystem::exists(entry, error))
+    const auto launcher = launcherForLogin(programs);
+    if (!std::filesystem::exists(launcher, error) || std::filesystem::exists(folder / autostartFileName, error))
         return std::nullopt;
-    std::filesystem::create_directories(folder, error);
-    // Written beside the entry and renamed, so the desktop never reads half of it.
-    const auto partial = folder / (std::string(".") + autostartFileName + ".new");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << autostartEntry(launcher);
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(partial, error);
-            return "cannot write " + entry.string();
-        }
+    return writeEntry(folder, autostartEntry(launcher, launcher.parent_path() == programs && isBuildTree(programs)));
+}
+
+std::optional<std::string> loginEntryAtStart(const std::filesystem::path& settingsFile,
+                                             const std::filesystem::path& folder,
+                                             const std::filesystem::path& programs)
+{
+    if (privateSettingsFolder())
+        return std::nullopt;
+    std::error_code error;
+    const auto entry = folder / autostartFileName;
+    const auto installed = programs / launcherProgramName;
+    if (!isBuildTree(programs) && std::filesystem::exists(installed, error) && markedAsBuildTree(entry)) {
+        if (auto failed = writeEntry(folder, autostartEntry(installed)))
+            return failed;
     }
-    std::filesystem::rename(partial, entry, error);
-    if (error) {
-        const std::string why = error.message();
-        std::filesystem::remove(partial, error);
-        return "cannot write " + entry.string() + ": " + why;
+
+    IniFile ini(settingsFile);
+    if (ini.ReadBool(ownSection, loginEntryKey, false))
+        return std::nullopt;
+    if (auto failed = addLauncherToLogin(folder, programs))
+        return failed;
+    if (!std::filesystem::exists(entry, error))
+        return std::nullopt;  // no launcher beside the pet: the next start tries again
+    try {
+        ini.write({{ownSection, loginEntryKey, "1"}});
+    } catch (const SettingsError& refused) {
+        return std::string("cannot note the login entry in the settings file: ") + refused.what();
     }
     return std::nullopt;
 }

@@ -4,18 +4,6 @@
 
 namespace pm::launcher {
 
-const char* describe(Reason reason)
-{
-    switch (reason) {
-    case Reason::None: return "nothing";
-    case Reason::Login: return "the login";
-    case Reason::News: return "the news briefing";
-    case Reason::Parliament: return "the parliamentary day";
-    case Reason::Idle: return "the idle desktop";
-    }
-    return "nothing";
-}
-
 namespace {
 
 // One of span days from firstDay on, and a minute of it; on today itself only a
@@ -30,9 +18,11 @@ Moment drawParliament(Moment today, int64_t firstDay, int32_t span, Random& rand
 
 } // namespace
 
-Decision LaunchPlan::decide(const Modes& modes, const DateTime& now, std::optional<int64_t> idleMs,
-                            bool petRunning, Random& random, Courtesy courtesy)
+Decision LaunchPlan::decide(const PlanInputs& in, Random& random)
 {
+    const Modes& modes = in.modes;
+    const DateTime& now = in.now;
+    const std::optional<int64_t>& idleMs = in.idleMs;
     Decision decision;
     const Moment here = momentOf(now);
     Reason due = Reason::None;
@@ -112,18 +102,19 @@ Decision LaunchPlan::decide(const Modes& modes, const DateTime& now, std::option
     if (due == Reason::None)
         due = waiting_;
     waiting_ = Reason::None;
-    if (due != Reason::None && (courtesy.quiet || courtesy.startWaits)) {
+    if (due != Reason::None && (in.courtesy.quiet || in.courtesy.startWaits)) {
         decision.held = due;
-        decision.holdFor = courtesy.quiet ? Hold::Quiet : Hold::FullScreen;
-        if (!courtesy.quiet) {
+        decision.holdFor = in.courtesy.quiet ? Hold::Quiet : Hold::FullScreen;
+        if (!in.courtesy.quiet) {
             waiting_ = due;
             waitingHour_ = here.day * 24 + now.hour;
         }
         due = Reason::None;
     }
 
+    decision.stop = !modes.startup && !modes.scsav && !modes.newsb && !modes.parl;
     if (due != Reason::None) {
-        if (petRunning)
+        if (in.petRunning)
             decision.skipped = due;
         else
             decision.start = due;

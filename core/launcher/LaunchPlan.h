@@ -20,11 +20,13 @@
 //            per idle period: the next one starts when the idle time drops
 //            (the user did something).
 // A start that is due while a pet runs is not made, and counts as given: the
-// pet is on the desktop already.
+// pet is on the desktop already. With every mode unticked the launcher has
+// nothing left to do and ends.
 #pragma once
 
 #include "launcher/Modes.h"
 #include "launcher/Moment.h"
+#include "launcher/StartReason.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
@@ -32,8 +34,6 @@
 #include <optional>
 
 namespace pm::launcher {
-
-enum class Reason { None, Login, News, Parliament, Idle };
 
 // What the desktop asks of a start that is due. While Pimbo is quiet nothing
 // starts, and the start counts as given; while a full-screen window has the
@@ -45,7 +45,16 @@ struct Courtesy {
 };
 enum class Hold { None, Quiet, FullScreen };
 
-const char* describe(Reason reason);
+// What a decision goes by: the modes as the file holds them now, the clock,
+// the desktop's idle time, whether a pet is up, and what the desktop asks of
+// a start (quiet, a full-screen window).
+struct PlanInputs {
+    Modes modes;
+    DateTime now;
+    std::optional<int64_t> idleMs;  // nothing when no source answers (or idle mode is off)
+    bool petRunning = false;
+    Courtesy courtesy;
+};
 
 struct Decision {
     // What the pet is started for now; None when nothing is to start. An idle
@@ -63,6 +72,8 @@ struct Decision {
     int64_t sleepMs = 0;
     // Whether the next decision needs the idle time (only while scsav is on).
     bool wantsIdle = false;
+    // Every mode is unticked: the launcher ends.
+    bool stop = false;
 };
 
 class LaunchPlan {
@@ -74,8 +85,16 @@ public:
     // read on waking is surely past it.
     static constexpr int64_t wakeMarginMs = 50;
 
+    // loginBehind: the launcher was started in the middle of a session (by the
+    // idle mode dialog), so its first decision is no login.
+    explicit LaunchPlan(bool loginBehind = false) : loginDone_(loginBehind) {}
+
+    Decision decide(const PlanInputs& in, Random& random);
     Decision decide(const Modes& modes, const DateTime& now, std::optional<int64_t> idleMs,
-                    bool petRunning, Random& random, Courtesy courtesy = {});
+                    bool petRunning, Random& random, Courtesy courtesy = {})
+    {
+        return decide(PlanInputs{modes, now, idleMs, petRunning, courtesy}, random);
+    }
 
 private:
     bool loginDone_ = false;

@@ -150,7 +150,7 @@ void Ploxby::helpy()
 {
     host_.runHelpWindow();
     readModes();
-    if (!(loader && scsav))
+    if (!launcherRules().backdrop)
         host_.hideBackdrop();
     backdropPending = true;
 }
@@ -391,19 +391,19 @@ void Ploxby::saveOrReport()
 
 void Ploxby::parliamentaryEnd()
 {
-    if (loader && parl && random_(500) == 0)
+    if (launcherRules().parliament && random_(500) == 0)
         endRun();
 }
 
 void Ploxby::newsBriefingEnd()
 {
-    if (loader && newsb && minute > 2)
+    if (launcherRules().briefing && minute > 2)
         endRun();
 }
 
 void Ploxby::screenSaverBackdrop()
 {
-    if (backdropPending && scsav && loader) {
+    if (backdropPending && launcherRules().backdrop) {
         host_.showBackdrop();
         backdropPending = false;
         host_.bringToFront();
@@ -443,7 +443,7 @@ void Ploxby::requestStatement()
         statementRequest = random_(6) + 1;
     else
         statementRequest = 0;
-    if (loader && newsb)
+    if (launcherRules().briefing)
         statementRequest = random_(6) + 1;
     vetoOdds = (health < 20 || popular < -20) ? 0 : 2;
     if (popular < -20 && random_(40) == 1)

@@ -6,6 +6,7 @@
 // handlers and shows what the PetHost calls tell it.
 #pragma once
 
+#include "launcher/StartReason.h"
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
 #include "pet/SaveSchedule.h"
@@ -69,6 +70,17 @@ public:
     // A save asked for from outside (the session manager before it ends the
     // session, which may yet be cancelled): "running" stays 1.
     std::optional<std::string> saveNow();
+
+    // --- why the pet was started ------------------------------------------------
+    // The launcher's reason for this run (None when it said nothing): a pet
+    // started for one reason follows that reason's rule only.
+    void setStartedBy(launcher::Reason reason) { startedBy_ = reason; }
+    launcher::Reason startedBy() const { return startedBy_; }
+    // The launcher's rules as they stand now, from "loader" and the mode keys.
+    launcher::LauncherRules launcherRules() const
+    {
+        return launcher::launcherRules(startedBy_, loader, scsav, newsb, parl);
+    }
 
     // --- the two timers ----------------------------------------------------------
     void anim();  // the life tick, every 300 ms
@@ -186,6 +198,8 @@ private:
     bool backgroundFailureShown_ = false;  // one box per run, then silence
     SaveSchedule schedule_;
     std::array<int32_t, 10> lastWritten_{};  // the saved values as the file holds them
+
+    launcher::Reason startedBy_ = launcher::Reason::None;
     // Sound files that failed to play this run: reported once, silent after.
     UnplayableSounds unplayable_;
 };

@@ -5,6 +5,7 @@
 #include "AuthorPage.h"
 #include "HelpTexts.h"
 #include "HelpWindow.h"
+#include "launcher/Autostart.h"
 #include "PetWindow.h"
 #include "Backdrop.h"
 #include "ForumDialog.h"
@@ -207,6 +208,24 @@ TEST(HelpWindow, TickingOneModeClearsTheOthersAndTickingItAgainLeavesNone)
     EXPECT_EQ(rig.ticked(), "");
     rig.pressOk();
     EXPECT_EQ(rig.modesInFile(), "000");
+}
+
+// A mode ticked needs the launcher at login: OK puts a missing login entry
+// back (the tests' config folder is a temporary one, and the launcher is built
+// beside them); OK with every mode unticked leaves it missing.
+TEST(HelpWindow, OkWithAModeTickedPutsTheLauncherBackIntoTheLogin)
+{
+    const auto entry = launcher::autostartDir() / launcher::autostartFileName;
+    std::filesystem::remove(entry);
+    HelpRig rig;
+    rig.box("CheckBox4")->click();
+    ASSERT_EQ(rig.ticked(), "");
+    rig.pressOk();
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    rig.box("CheckBox2")->click();
+    rig.pressOk();
+    EXPECT_TRUE(std::filesystem::exists(entry));
+    std::filesystem::remove(entry);
 }
 
 TEST(HelpWindow, OkWritesTheCopiesWithTheIdleSettingsUnchanged)

@@ -1,6 +1,8 @@
 // The autostart entry that brings the launcher up at login: its text, its
 // quoting of awkward install paths, and when the pet's first start writes it.
 #include "launcher/Autostart.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,60 @@ TEST_F(AutostartWrite, SaysWhyWhenTheFolderCannotBeMade)
     const auto error = addLauncherToLogin(dir / "autostart", dir / "bin");
     ASSERT_TRUE(error);
     EXPECT_NE(error->find((dir / "autostart" / "pimboload.desktop").string()), std::string::npos);
+}
+
+// --- the login entry at the pet's start -------------------------------------------------------
+
+TEST_F(AutostartWrite, FirstStartIsToldByItsOwnKeyNotByTheSettingsFile)
+{
+    // A settings file made before the pet's first start (by the idle mode
+    // dialog, say): the entry is still written, and the key then set.
+    dir.write("pimbo.INI", "[pimbo1]\nscsav=0\n");
+    EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "bin"));
+    EXPECT_EQ(dir.read("autostart/pimboload.desktop"), autostartEntry(dir / "bin" / "pimboload"));
+    pm::IniFile::clearCache();
+    EXPECT_EQ(pm::IniFile(dir / "pimbo.INI").find(ownSection, loginEntryKey), "1");
+    EXPECT_EQ(pm::IniFile(dir / "pimbo.INI").find("pimbo1", "scsav"), "0");
+
+    // Deleted by the user: later starts leave it deleted.
+    fs::remove(dir / "autostart" / "pimboload.desktop");
+    EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "bin"));
+    EXPECT_FALSE(fs::exists(dir / "autostart" / "pimboload.desktop"));
+    // Asking for a mode puts it back.
+    EXPECT_FALSE(addLauncherToLogin(dir / "autostart", dir / "bin"));
+    EXPECT_TRUE(fs::exists(dir / "autostart" / "pimboload.desktop"));
+}
+
+TEST_F(AutostartWrite, WithoutALauncherBesideThePetTheFirstStartIsStillToCome)
+{
+    EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "elsewhere"));
+    EXPECT_FALSE(fs::exists(dir / "autostart"));
+    pm::IniFile::clearCache();
+    EXPECT_FALSE(pm::IniFile(dir / "pimbo.INI").find(ownSection, loginEntryKey));
+}
+
+TEST_F(AutostartWrite, AnInstalledPetReplacesABuildTreesEntryAndNoOther)
+{
+    dir.write("pimbo.INI", "[Pocketmin]\nloginentry=1\n");
+    const std::string buildTrees = autostartEntry("/src/pocketmin/build/bin/pimboload", true);
+    EXPECT_NE(buildTrees.find(std::string("\n") + buildTreeMark + "\n"), std::string::npos);
+    fs::create_directories(dir / "autostart");
+    dir.write("autostart/pimboload.desktop", buildTrees);
+    EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "bin"));
+    EXPECT_EQ(dir.read("autostart/pimboload.desktop"), autostartEntry(dir / "bin" / "pimboload"));
+
+    const std::string users = autostartEntry("/opt/elsewhere/pimboload") + "X-Mine=1\n";
+    dir.write("autostart/pimboload.desktop", users);
+    EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "bin"));
+    EXPECT_EQ(dir.read("autostart/pimboload.desktop"), users);
+}
+
+TEST(Autostart, TellsTheBuildTreesProgramsFromInstalledOnes)
+{
+    EXPECT_TRUE(isBuildTree(pm::programDir())) << pm::programDir();  // the tests run from the build tree
+    TempDir elsewhere;
+    EXPECT_FALSE(isBuildTree(elsewhere.path()));
+    EXPECT_EQ(launcherForLogin(elsewhere.path()), elsewhere.path() / "pimboload");
 }
 
 TEST(Autostart, FolderFollowsXdgConfigHome)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -257,6 +259,169 @@ TEST(LaunchPlan, KeepsItsOwnDrawWhenTheFileLostIt)
     ASSERT_TRUE(first && again);
     EXPECT_EQ(*first, *again);
     EXPECT_TRUE(random.done());
+}
+
+// --- the modes together ------------------------------------------------------------------------
+
+// What a pet started for a reason does with the modes ticked: "plain" (stays
+// until the user closes him), "brief" (a statement at every tick, and he
+// leaves after minute 2 of the hour), "random" (leaves at a random tick),
+// "black" (on the black backdrop).
+std::string pet(Reason startedBy, const Modes& modes)
+{
+    const LauncherRules rules = launcherRules(startedBy, true, modes.scsav, modes.newsb, modes.parl);
+    std::string what;
+    if (rules.backdrop)
+        what += " black";
+    if (rules.briefing)
+        what += " brief";
+    if (rules.parliament)
+        what += " random";
+    return what.empty() ? " plain" : what;
+}
+
+// One day of a session: login at 08:59:30; the user at work over 09:00; away
+// from 09:15, so idle 5 minutes at 09:20; back at 09:30; the parliamentary
+// moment at 11:30; at work again over 12:00. Every pet started is gone by the
+// next step. Each start reads "hh:mm reason what-the-pet-does". told: whether
+// the pet learns why it was started (as pimboload tells it), or follows the
+// mode keys alone (a pet started with "loader" set by anyone else).
+std::string day(Modes modes, bool told = true)
+{
+    struct Point {
+        DateTime now;
+        int64_t idleMs;
+    };
+    const Point steps[] = {
+        {at(15, 8, 59, 30), 0},          {at(15, 9, 0, 0, 50), 20'000}, {at(15, 9, 20), 5 * minute},
+        {at(15, 9, 20, 30), 5 * minute + 30'000}, {at(15, 9, 30), 1000}, {at(15, 11, 30, 0, 50), 0},
+        {at(15, 12, 0, 0, 50), 0},
+    };
+    modes.savtim = 5;
+    modes.randays = 1;
+    modes.parlday = moment(15, 11, 30);
+    ScriptedRandom random;
+    if (modes.parl)
+        random.expect(1, 0).expect(1440, 0);  // the next moment, drawn once this one is given
+    LaunchPlan plan;
+    std::string starts;
+    for (const Point& step : steps) {
+        const std::optional<int64_t> idle = modes.scsav ? std::optional<int64_t>(step.idleMs) : std::nullopt;
+        const Decision decision = plan.decide({modes, step.now, idle, false, {}}, random);
+        EXPECT_FALSE(decision.stop);
+        if (decision.newParlday)
+            modes.parlday = decision.newParlday;
+        if (decision.start == Reason::None)
+            continue;
+        char when[16];
+        std::snprintf(when, sizeof when, "%02d:%02d", step.now.hour, step.now.minute);
+        starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(decision.start)
+            + pet(told ? decision.start : Reason::None, modes);
+    }
+    EXPECT_TRUE(random.done());
+    return starts;
+}
+
+Modes ticked(const std::string& which)
+{
+    Modes modes;
+    modes.startup = which.find('S') != std::string::npos;
+    modes.scsav = which.find('I') != std::string::npos;
+    modes.newsb = which.find('N') != std::string::npos;
+    modes.parl = which.find('P') != std::string::npos;
+    return modes;
+}
+
+// S at login, I idle desktop, N news briefings, P parliamentary day: every pair
+// and triple (and the singles and all four) through the same day. A black
+// backdrop comes only with an idle start, a briefing only for the news, and the
+// idle pet stays whatever else is ticked.
+TEST(LaunchPlanTogether, EveryCombinationOfModesThroughOneDay)
+{
+    const std::string login = "08:59 login plain", news9 = "09:00 news brief",
+                      idle = "09:20 idle black", parl = "11:30 parliament random",
+                      news12 = "12:00 news brief";
+    const auto join = [](std::initializer_list<std::string> parts) {
+        std::string out;
+        for (const auto& part : parts)
+            out += (out.empty() ? "" : " | ") + part;
+        return out;
+    };
+    const std::pair<const char*, std::string> rows[] = {
+        {"S", login},
+        {"I", idle},
+        {"N", join({news9, news12})},
+        {"P", parl},
+        {"SI", join({login, idle})},
+        {"SN", join({login, news9, news12})},
+        {"SP", join({login, parl})},
+        {"IN", join({news9, idle, news12})},
+        {"IP", join({idle, parl})},
+        {"NP", join({news9, parl, news12})},
+        {"SIN", join({login, news9, idle, news12})},
+        {"SIP", join({login, idle, parl})},
+        {"SNP", join({login, news9, parl, news12})},
+        {"INP", join({news9, idle, parl, news12})},
+        {"SINP", join({login, news9, idle, parl, news12})},
+    };
+    for (const auto& [which, expected] : rows) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(day(ticked(which)), expected);
+    }
+}
+
+// The same day for a pet that is not told why: "loader" and the mode keys
+// alone, exactly the old rules, so the modes mix in every pet.
+TEST(LaunchPlanTogether, APetNotToldWhyFollowsEveryRuleItsKeysAskFor)
+{
+    EXPECT_EQ(day(ticked("SIN"), false),
+              "08:59 login black brief | 09:00 news black brief | 09:20 idle black brief | "
+              "12:00 news black brief");
+    EXPECT_EQ(day(ticked("SP"), false), "08:59 login random | 11:30 parliament random");
+}
+
+TEST(LaunchPlanTogether, RulesFollowLoaderAndTheKeysAndThenTheReason)
+{
+    struct Case {
+        Reason told;
+        bool loader, scsav, newsb, parl;
+        LauncherRules rules;
+    };
+    const Case cases[] = {
+        {Reason::None, false, true, true, true, {false, false, false}},
+        {Reason::Idle, false, true, true, true, {false, false, false}},
+        {Reason::None, true, true, false, true, {true, false, true}},
+        {Reason::Idle, true, false, true, true, {false, false, false}},  // idle mode turned off since
+        {Reason::News, true, true, true, false, {false, true, false}},
+        {Reason::Parliament, true, false, false, true, {false, false, true}},
+        {Reason::Login, true, true, true, true, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(describe(c.told)) + (c.loader ? ", loader" : ""));
+        EXPECT_EQ(launcherRules(c.told, c.loader, c.scsav, c.newsb, c.parl), c.rules);
+    }
+}
+
+TEST(LaunchPlanTogether, StartReasonsReadAsTheLauncherWritesThem)
+{
+    for (Reason reason : {Reason::Login, Reason::News, Reason::Parliament, Reason::Idle})
+        EXPECT_EQ(parseStartedBy(startedByValue(reason)), reason);
+    for (const char* other : {"", "loader", "Idle", " idle", "idle\n", "scsav"})
+        EXPECT_EQ(parseStartedBy(other), Reason::None) << other;
+}
+
+TEST(LaunchPlanTogether, EndsWhenEveryModeIsUntickedAndLeavesOutALoginBehindIt)
+{
+    ScriptedRandom random;
+    LaunchPlan plan;
+    const Decision off = plan.decide(ticked(""), at(15, 9, 0), std::nullopt, false, random);
+    EXPECT_TRUE(off.stop);
+    EXPECT_EQ(off.start, Reason::None);
+    EXPECT_FALSE(plan.decide(ticked("S"), at(15, 9, 1), std::nullopt, false, random).stop);
+
+    // Started by the idle mode dialog in the middle of a session: no login start.
+    LaunchPlan later(true);
+    EXPECT_EQ(later.decide(ticked("SI"), at(15, 9, 0), 0, false, random).start, Reason::None);
 }
 
 TEST(LaunchPlan, ModesDueTogetherStartOnePet)

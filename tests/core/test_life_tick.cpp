@@ -249,6 +249,65 @@ TEST_F(LauncherModes, ScreenSaverModeBlacksOutOnceOnTheFirstTick)
     EXPECT_EQ(rig.host.quits, 0);
 }
 
+// Every mode is ticked and "loader" is set; what the pet does depends on why
+// the launcher said it started him. Told nothing, he follows every rule, as a
+// pet started by another screen saver or with "loader" set by hand does.
+TEST_F(LauncherModes, APetToldWhyItWasStartedFollowsThatReasonsRuleOnly)
+{
+    using launcher::Reason;
+    struct Case {
+        Reason told;
+        bool backdrop, briefing, parliament;
+    };
+    const Case cases[] = {
+        {Reason::Login, false, false, false},
+        {Reason::News, false, true, false},
+        {Reason::Parliament, false, false, true},
+        {Reason::Idle, true, false, false},
+        {Reason::None, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(launcher::describe(c.told));
+        PetRig one;
+        one.clock.set(10, 2, 30);
+        one.pet.setStartedBy(c.told);
+        startPet(one, calmPet + "loader=1\nscsav=1\nnewsb=1\nparl=1\n" + oneStatementPerArea());
+        const launcher::LauncherRules expected{c.backdrop, c.briefing, c.parliament};
+        EXPECT_EQ(one.pet.launcherRules(), expected);
+
+        // The first tick: the backdrop, the parliamentary roll, a briefing's statement.
+        const TickScript first = TickScript::quiet(one.pet, one.clock.time);
+        const auto& bounds = first.bounds();
+        EXPECT_EQ(!bounds.empty() && bounds.front() == 500, c.parliament);
+        first.queueOn(one.random);
+        one.pet.anim();
+        EXPECT_TRUE(one.random.done());
+        EXPECT_EQ(one.host.backdropShown, c.backdrop);
+        EXPECT_EQ(one.pet.statementRequest != 0, c.briefing);
+
+        // Past minute 2 of the hour only a briefing pet leaves.
+        for (int i = 0; i < 110 && one.host.quits == 0; ++i) {
+            one.clock.advance(300);
+            quietTick(one);
+        }
+        EXPECT_EQ(one.host.quits, c.briefing ? 1 : 0);
+        EXPECT_EQ(one.host.backdropShown, c.backdrop) << "the backdrop stays as it was";
+    }
+}
+
+// After a visit to the help window the backdrop goes, whatever the pet was told.
+TEST_F(LauncherModes, TheHelpWindowTakesTheBackdropAwayFromAnIdlePet)
+{
+    rig.pet.setStartedBy(launcher::Reason::Idle);
+    startPet(rig, calmPet + "loader=1\nscsav=1\n");
+    tick();
+    ASSERT_TRUE(rig.host.backdropShown);
+    rig.pet.helpy();
+    EXPECT_FALSE(rig.host.backdropShown);
+    tick();
+    EXPECT_FALSE(rig.host.backdropShown);
+}
+
 // --- music box, clock, stay on top, popularity cap -------------------------------------------------
 
 TEST(LifeTick, SoundsOffUnticksAHandTickedMusicBoxWithoutTouchingThePlayer)

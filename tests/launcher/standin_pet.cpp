@@ -1,27 +1,43 @@
 // A stand-in for the pet program, installed as "pimbopet" in a temporary
 // install folder: it appends one line to the file named by
-// $POCKETMIN_STANDIN_RECORD, saying how many arguments it got and what
-// "loader" held in the settings file when it started, then ends.
+// $POCKETMIN_STANDIN_RECORD, saying how many arguments it got, what "loader"
+// held in the settings file when it started and, when it was told, why it was
+// started. With $POCKETMIN_STANDIN_UP_MS it then comes up as the pet does
+// (takes the pet's lock, reads "loader" back to 0) and stays that long;
+// without it, it ends at once, as a pet that cannot open its display does.
+#include "launcher/StartReason.h"
+#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
     const char* record = std::getenv("POCKETMIN_STANDIN_RECORD");
     if (!record)
         return 1;
-    const pm::IniFile settings(pm::configDir() / pm::settingsFileName);
+    const auto settingsFile = pm::configDir() / pm::settingsFileName;
+    pm::IniFile settings(settingsFile);
     std::string line = "args=" + std::to_string(argc - 1);
     for (int i = 1; i < argc; ++i)
         line += std::string(" ") + argv[i];
-    line += " loader=" + settings.find("pimbo1", "loader").value_or("missing") + "\n";
+    line += " loader=" + settings.find("pimbo1", "loader").value_or("missing");
+    if (const char* by = std::getenv(pm::launcher::startedByVariable))
+        line += std::string(" by=") + by;
+    line += "\n";
     if (FILE* out = std::fopen(record, "a")) {
         std::fputs(line.c_str(), out);
         std::fclose(out);
+    }
+    if (const char* up = std::getenv("POCKETMIN_STANDIN_UP_MS")) {
+        const auto lock = pm::FileLock::take(pm::configDir() / pm::petLockFileName, pm::FileLock::Mode::Shared);
+        settings.write({{"pimbo1", "loader", "0"}, {"pimbo1", "running", "1"}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(up)));
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // pimdoze and pimboload as programs, run from a temporary install folder in
 // which a stand-in pet records how it was started. No display and no session
-// bus are given to them.
+// bus are given to them, except where a test starts an X server or a bus of
+// its own to take away again.
+#include "launcher/Autostart.h"
 #include "launcher/Moment.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
@@ -9,11 +11,14 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +120,18 @@ TEST(Pimdoze, StartsOnePetWithoutArgumentsWhateverItIsGiven)
     }
 }
 
+TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
+{
+    Install install;
+    QProcess pimdoze;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("POCKETMIN_STARTED_BY"), QStringLiteral("idle"));
+    pimdoze.setProcessEnvironment(env);
+    pimdoze.start(qs(install.dir / "bin" / "pimdoze"), {QStringLiteral("/s")});
+    ASSERT_TRUE(pimdoze.waitForFinished(10'000));
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle"});
+}
+
 TEST(Pimdoze, EndsSilentlyWhenThePetIsMissing)
 {
     Install install(false);
@@ -145,7 +162,7 @@ TEST(Pimboload, SetsLoaderInTheFileBeforeItStartsThePetAtLogin)
     install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nloader=0\nrunning=0\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
     std::string said;
     EXPECT_TRUE(waitForError(launcher, said, "Started Pimbo for the login.")) << said;
 
@@ -183,7 +200,7 @@ TEST(Pimboload, StartsNoPetWhilePimboIsQuiet)
     install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n[Pocketmin]\nquietfrom=tea time\nquietto=07:00\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
     std::string said;
     EXPECT_TRUE(waitForError(launcher, said, "\"quietfrom\" holds \"tea time\"")) << said;
     stop(launcher);
@@ -196,7 +213,10 @@ TEST(Pimboload, StartsNoSecondPetButReplacesACrashedOne)
         bool petHoldsLock;
         bool starts;
     };
-    for (const Case c : {Case{"0", false, true}, Case{"1", true, false}, Case{"1", false, true}}) {
+    // The pet's lock alone says a pet is up: "running" = 0 written by a second
+    // pet closed by hand while the first is up changes nothing.
+    for (const Case c :
+         {Case{"0", false, true}, Case{"1", true, false}, Case{"1", false, true}, Case{"0", true, false}}) {
         SCOPED_TRACE(std::string("running=") + c.running + (c.petHoldsLock ? ", lock held" : ", lock free"));
         Install install;
         install.dir.write("config/pimbo.INI", std::string("[pimbo1]\nstartup=1\nrunning=") + c.running + "\n");
@@ -254,8 +274,270 @@ TEST(Pimboload, WithoutASettingsFileGoesByTheDefaults)
     install.start(launcher, "pimboload");
     std::string said;
     EXPECT_TRUE(waitForError(launcher, said, "There is no settings file at")) << said;
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
     stop(launcher);
+}
+
+std::string loaderInFile(const Install& install)
+{
+    pm::IniFile::clearCache();
+    return pm::IniFile(install.dir / "config" / "pimbo.INI").find("pimbo1", "loader").value_or("missing");
+}
+
+// A pet that ends before it takes its lock (one that cannot open its display)
+// leaves "loader" set; the launcher puts it back, so that the user's own pet
+// started later is not taken for the launcher's.
+TEST(Pimboload, PutsLoaderBackWhenThePetDoesNotComeUp)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    QProcess launcher;
+    install.start(launcher, "pimboload");
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said,
+                             "The start of Pimbo for the login failed: pimbopet ended before it came up; "
+                             "\"loader\" is back to 0."))
+        << said;
+    EXPECT_EQ(install.records(), std::vector<std::string>{"args=0 loader=1 by=login"});
+    EXPECT_EQ(loaderInFile(install), "0");
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+    stop(launcher);
+}
+
+TEST(Pimboload, LeavesAPetThatCameUpAlone)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    QProcess launcher;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("POCKETMIN_STANDIN_UP_MS"), QStringLiteral("1500"));
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
+    std::string said;
+    EXPECT_FALSE(waitForError(launcher, said, "failed", 2000)) << said;
+    EXPECT_EQ(loaderInFile(install), "0");  // the pet read it
+    stop(launcher);
+}
+
+// A launcher that died (killed, or its machine crashed) holds no lock: the
+// next one takes over instead of stepping aside.
+TEST(Pimboload, TakesOverFromADeadLauncher)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    const auto lock = install.dir / "config" / "pimboload.lock";
+    QProcess first;
+    install.start(first, "pimboload");
+    QElapsedTimer clock;
+    clock.start();
+    while (!pm::FileLock::isHeld(lock) && clock.elapsed() < 10'000)
+        QThread::msleep(20);
+    ASSERT_TRUE(pm::FileLock::isHeld(lock));
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(10'000));
+
+    QProcess second;
+    install.start(second, "pimboload");
+    std::string said;
+    EXPECT_FALSE(waitForError(second, said, "another launcher is running already", 1500)) << said;
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_TRUE(pm::FileLock::isHeld(lock));
+    stop(second);
+}
+
+TEST(Pimboload, EndsWhenEveryModeIsUnticked)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nscsav=0\nnewsb=0\nparl=0\n");
+    QProcess launcher;
+    install.start(launcher, "pimboload");
+    ASSERT_TRUE(launcher.waitForFinished(10'000));
+    EXPECT_EQ(launcher.exitCode(), 0);
+    EXPECT_NE(launcher.readAllStandardError().toStdString().find(
+                  "Every appearance mode is unticked: the launcher ends."),
+              std::string::npos);
+    EXPECT_TRUE(install.records().empty());
+}
+
+// The launcher the idle mode dialog starts mid-session brings no login pet.
+TEST(Pimboload, StartedMidSessionLeavesOutTheLogin)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nscsav=1\n");
+    QProcess launcher;
+    install.start(launcher, "pimboload", {"--no-login-start"});
+    QThread::msleep(1500);
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+    EXPECT_TRUE(install.records().empty());
+    stop(launcher);
+}
+
+TEST(Pimboload, SaysOnceThatTheSettingsFileCannotBeWritten)
+{
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nparl=1\nrandays=3\n");
+    fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
+    QProcess launcher;
+    install.start(launcher, "pimboload");
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said, "The settings file cannot be written")) << said;
+    QThread::msleep(500);
+    said += launcher.readAllStandardError().toStdString();
+    std::size_t count = 0;
+    for (auto at = said.find("cannot be written"); at != std::string::npos; at = said.find("cannot be written", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << said;
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+    stop(launcher);
+}
+
+// --- the end of the session ---------------------------------------------------------------------
+
+// Starts a program that prints something to its standard output once it is
+// ready (an X server's display number, a bus's address) and returns it.
+std::string startServer(QProcess& server, const QString& program, const QStringList& args)
+{
+    server.start(program, args);
+    if (!server.waitForStarted(5000))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    std::string out;
+    while (out.find('\n') == std::string::npos && clock.elapsed() < 5000) {
+        server.waitForReadyRead(100);
+        out += server.readAllStandardOutput().toStdString();
+    }
+    return out.substr(0, out.find('\n'));
+}
+
+TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    QProcess server;
+    const std::string number =
+        startServer(server, xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    ASSERT_FALSE(number.empty());
+
+    Install install;
+    // News briefings only: a launcher with no reason of its own to hold the display.
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    QProcess launcher;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + number));
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    std::string said;
+    ASSERT_TRUE(waitForError(launcher, said, "it watches the X display :" + number)) << said;
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+    EXPECT_TRUE(waitForError(launcher, said, "the X display :" + number + " went away: the launcher ends."))
+        << said;
+    ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
+    EXPECT_EQ(launcher.exitCode(), 0);
+}
+
+TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    QProcess bus;
+    const std::string address =
+        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    ASSERT_FALSE(address.empty());
+
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    QProcess launcher;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(address));
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    std::string said;
+    ASSERT_TRUE(waitForError(launcher, said, "it watches the session bus")) << said;
+
+    bus.kill();
+    ASSERT_TRUE(bus.waitForFinished(5000));
+    EXPECT_TRUE(waitForError(launcher, said, "the session bus went away: the launcher ends.")) << said;
+    ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
+    EXPECT_EQ(launcher.exitCode(), 0);
+}
+
+// --- the login entry, written by the real pet ---------------------------------------------------
+
+// The pet installed with its launcher in a folder of its own, with the user's
+// folders under XDG_CONFIG_HOME (no private settings folder, so the login
+// entry is the real rule's business). Offscreen, silent.
+struct InstalledPet {
+    InstalledPet()
+    {
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "xdg" / "pocketmin");
+        fs::copy_file(POCKETMIN_PIMBOPET, dir / "bin" / "pimbopet");
+        fs::copy_file(POCKETMIN_PIMBOLOAD, dir / "bin" / "pimboload");
+    }
+    fs::path entry() const { return dir / "xdg" / "autostart" / "pimboload.desktop"; }
+    // Runs the pet until until() holds (or 10 s), then ends it.
+    void run(const std::function<bool()>& until) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "POCKETMIN_CONFIG_DIR",
+                                 "POCKETMIN_STARTED_BY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), qs(dir.path()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), qs(dir / "xdg"));
+        env.insert(QStringLiteral("POCKETMIN_DATA_DIR"), QStringLiteral(POCKETMIN_BUILD_DATA));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        QProcess pet;
+        pet.setProcessEnvironment(env);
+        pet.start(qs(dir / "bin" / "pimbopet"));
+        ASSERT_TRUE(pet.waitForStarted(10'000));
+        QElapsedTimer clock;
+        clock.start();
+        while (!until() && clock.elapsed() < 10'000)
+            QThread::msleep(50);
+        pet.kill();
+        pet.waitForFinished(10'000);
+    }
+    bool petUp() const { return pm::FileLock::isHeld(dir / "xdg" / "pocketmin" / "pimbopet.lock"); }
+    std::string read(const fs::path& file) const
+    {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    TempDir dir;
+};
+
+TEST(PetLoginEntry, FirstStartWritesItEvenAfterTheSettingsFileWasMadeAndNeverAgain)
+{
+    InstalledPet install;
+    // The idle mode dialog opened (and cancelled) before the pet ever ran.
+    install.dir.write("xdg/pocketmin/pimbo.INI", "[pimbo1]\nscsav=0\n");
+    const auto keySet = [&] {
+        pm::IniFile::clearCache();
+        return pm::IniFile(install.dir / "xdg" / "pocketmin" / "pimbo.INI").find("Pocketmin", "loginentry");
+    };
+    install.run([&] { return fs::exists(install.entry()) && keySet(); });
+    EXPECT_EQ(install.read(install.entry()), pm::launcher::autostartEntry(install.dir / "bin" / "pimboload"));
+    EXPECT_EQ(keySet(), "1");
+
+    // Deleted by the user: the next start leaves it deleted.
+    fs::remove(install.entry());
+    install.run([&] { return install.petUp(); });
+    QThread::msleep(300);
+    EXPECT_FALSE(fs::exists(install.entry()));
+
+    // A build tree's entry gives way to the installed launcher.
+    install.dir.write("xdg/autostart/pimboload.desktop",
+                      pm::launcher::autostartEntry("/src/pocketmin/build/bin/pimboload", true));
+    const std::string installed = pm::launcher::autostartEntry(install.dir / "bin" / "pimboload");
+    install.run([&] { return install.read(install.entry()) == installed; });
+    EXPECT_EQ(install.read(install.entry()), installed);
 }
 
 TEST(Pimboload, RefusesAnUnknownArgument)

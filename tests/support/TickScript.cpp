@@ -35,7 +35,7 @@ TickScript TickScript::quiet(const Ploxby& pet, const DateTime& now)
                          "death or a popularity ending)";
 
     // The launcher's parliamentary mode ends the run on a roll.
-    if (pet.loader && pet.parl)
+    if (pet.launcherRules().parliament)
         add("parliament end", 500, 1);
 
     // Hunger and health drift.
@@ -113,7 +113,7 @@ TickScript TickScript::quiet(const Ploxby& pet, const DateTime& now)
     // Statement request and veto odds.
     add("statement", 50, 0);
     int32_t request = 0;
-    if (pet.loader && pet.newsb) {
+    if (pet.launcherRules().briefing) {
         add("news statement", 6, 0);
         request = 1;
     }
