@@ -182,9 +182,11 @@ PetWindow::~PetWindow() = default;
 
 void PetWindow::bind(QWidget* control, void (Ploxby::*handler)())
 {
+    // Whatever the user does through a control is saved a few seconds later.
     auto run = [this, handler] {
         const LiveLabel::UserTurn turn(voice_);
         guarded([this, handler] { (pet_.*handler)(); });
+        pet_.userActed();
     };
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         connect(button, &QAbstractButton::clicked, this, run);

@@ -18,12 +18,16 @@
 #include "history/InstantClock.h"
 #include "history/SqliteHistoryStore.h"
 #include "launcher/Autostart.h"
+#include "platform/CommandLine.h"
+#include "platform/EndOfRun.h"
 #include "launcher/StartReason.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "platform/SdlMediaPlayer.h"
+#include "platform/SettingsCheck.h"
+#include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
 #include "platform/WindowManners.h"
 
@@ -60,6 +64,17 @@ struct OtherWindows {
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = pm::readCommandLine(argc, argv))
+        return *status;
+    // One pet per settings folder: a second start brings the first to the
+    // front and leaves the settings file alone.
+    const auto instance = pm::claimOrShow(pm::configDir());
+    if (instance.anotherPetRuns) {
+        if (!instance.shown)
+            std::fprintf(stderr, "pimbopet: Pimbo Ploxby is running already\n");
+        return 0;
+    }
+
     // A pet that stays on top and places its windows needs X11's window rules:
     // under Wayland it runs through XWayland unless the user chose a platform.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY"))
@@ -84,6 +99,8 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
+    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
+        return 1;
     // Held for the whole run, so the launcher can tell that a pet is up.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
                                             pm::FileLock::Mode::Shared);
@@ -111,6 +128,13 @@ int main(int argc, char* argv[])
         form1.setAttribute(Qt::WA_ShowWithoutActivating);
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
+    form1.pet().keepSavedInBackground();
+    pm::EndOfRun endOfRun([&] { return form1.pet().finalSave(); },
+                          [&] { return form1.pet().saveNow(); });
+    pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()), [&] {
+        form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
+        presence.showAndRaise();
+    });
 
     // The other windows come right after the pet window's first frame is on
     // screen (or sooner, the moment one of the pet's rules needs one of them),

@@ -21,6 +21,8 @@ fi
 # and fuzz the settings file with clang's libFuzzer.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
+  # the real pet under a display: how each way a run ends leaves the file
+  packages+=(xvfb xauth openbox xdotool wmctrl)
   packages+=(python3)  # the roster check
   # full-screen courtesy and focus on a real display with a window manager
   packages+=(xvfb xauth openbox xdotool wmctrl x11-utils)

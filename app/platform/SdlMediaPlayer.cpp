@@ -119,6 +119,9 @@ bool SdlAudio::acquire()
         return false;
     }
     sdl().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pocketmin");
+    // Left to itself SDL takes SIGINT and SIGTERM for its own event queue,
+    // which nobody here reads: the program handles them itself.
+    sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failedAt_ = Clock::now();
         return false;

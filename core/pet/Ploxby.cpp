@@ -1,6 +1,7 @@
 #include "pet/Ploxby.h"
 
 #include "pet/Lines.h"
+#include "platform/Backups.h"
 #include "platform/IniFile.h"
 
 #include <exception>
@@ -129,22 +130,26 @@ bool Ploxby::closy()
 {
     try {
         saverr();
+        runSaved_ = true;
         return true;
     } catch (const std::exception& error) {
         // The user must know the pet was not saved, and must still be able to
         // quit: No keeps the window open to mend the file and try again.
-        return host_.confirm("Pocketmin", "Pocketmin could not save Pimbo Ploxby: "
-                                              + std::string(error.what())
-                                              + ". Quit without saving?");
+        runSaved_ = host_.confirm("Pocketmin", "Pocketmin could not save Pimbo Ploxby: "
+                                                   + std::string(error.what())
+                                                   + ". Quit without saving?");
+        return runSaved_;
     }
 }
 
-// After the help window closes the pet reloads everything it saved, and the
-// backdrop goes unless the launcher started the pet in screen-saver mode.
+// After the help window closes the pet takes over the settings it wrote (the
+// modes and the sound) and keeps the rest of himself as he is: reloading his
+// state too would undo everything since the last save. The backdrop then goes
+// unless the launcher started the pet in screen-saver mode.
 void Ploxby::helpy()
 {
     host_.runHelpWindow();
-    loder();
+    readModes();
     if (!launcherRules().backdrop)
         host_.hideBackdrop();
     backdropPending = true;
@@ -178,6 +183,13 @@ void Ploxby::loder()
     general = ini.ReadInteger(petSection, "general", -1);
     economic = ini.ReadInteger(petSection, "economic", -1);
     defence = ini.ReadInteger(petSection, "defence", -1);
+    lastWritten_ = savedValues();
+    readModes();
+}
+
+void Ploxby::readModes()
+{
+    IniFile ini(paths_.settingsFile);
     startup = ini.ReadBool(petSection, "startup", true);
     scsav = ini.ReadBool(petSection, "scsav", false);
     newsb = ini.ReadBool(petSection, "newsb", false);
@@ -190,6 +202,11 @@ void Ploxby::loder()
 }
 
 void Ploxby::saverr()
+{
+    writePet(false);
+}
+
+void Ploxby::writePet(bool running)
 {
     IniFile ini(paths_.settingsFile);
     ini.write({
@@ -204,8 +221,82 @@ void Ploxby::saverr()
         {petSection, "economic", std::to_string(economic)},
         {petSection, "defence", std::to_string(defence)},
         {"Configuration", "Name", "Pimbo Ploxby"},
-        {petSection, "running", "0"},
+        {petSection, "running", running ? "1" : "0"},
     });
+    lastWritten_ = savedValues();
+}
+
+std::array<int32_t, 10> Ploxby::savedValues() const
+{
+    return {health, popular, hunger, selfsuf, social, environment, europe, general, economic,
+            defence};
+}
+
+// --- saves while the pet runs ---------------------------------------------------------------
+
+void Ploxby::keepSavedInBackground()
+{
+    backgroundSaves_ = true;
+    schedule_.start(localMilliseconds(nowStamp));
+}
+
+void Ploxby::userActed()
+{
+    if (backgroundSaves_)
+        schedule_.userActed(localMilliseconds(nowStamp));
+}
+
+void Ploxby::saveInBackground()
+{
+    if (!backgroundSaves_ || ending_ || runSaved_)
+        return;
+    const int64_t now = localMilliseconds(nowStamp);
+    if (!schedule_.due(now, savedValues() != lastWritten_))
+        return;
+    schedule_.saved(now);
+    // The file as it stands was written whole by the last save: the day's
+    // backup takes it before this save changes it.
+    backups::rotateIfDue(paths_.settingsFile, nowStamp);
+    try {
+        writePet(true);
+    } catch (const std::exception& error) {
+        // Said once; a folder that stays unwritable must not bring a box
+        // every few minutes. The close still asks as it always has.
+        if (backgroundFailureShown_)
+            return;
+        backgroundFailureShown_ = true;
+        host_.reportError("Pocketmin could not save Pimbo Ploxby while he runs: "
+                          + std::string(error.what()));
+    }
+}
+
+std::optional<std::string> Ploxby::finalSave()
+{
+    if (runSaved_)
+        return std::nullopt;
+    // Also what an open resurrection question finds when it closes on the
+    // way out: the run is over, nothing more is changed or saved.
+    ending_ = true;
+    runSaved_ = true;
+    try {
+        saverr();
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Ploxby::saveNow()
+{
+    if (runSaved_)
+        return std::nullopt;
+    try {
+        writePet(true);
+        schedule_.saved(localMilliseconds(nowStamp));
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
 }
 
 // --- the speech label -----------------------------------------------------------------------
@@ -270,6 +361,7 @@ void Ploxby::anim()
     newPoseStartsAtFrame1();                         // 28
     if (record_)
         record_->lifeTicked(*this);
+    saveInBackground();
 }
 
 void Ploxby::note(history::EventKind kind, std::string_view text)
@@ -285,7 +377,12 @@ void Ploxby::endRun()
     if (ending_)
         return;
     ending_ = true;
-    saveOrReport();
+    // A run saved already on its way out (a signal, the close button) is
+    // not saved again.
+    if (!runSaved_) {
+        runSaved_ = true;
+        saveOrReport();
+    }
     host_.quit();
 }
 

@@ -10,6 +10,7 @@
 #include "history/PetRecord.h"
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
+#include "pet/SaveSchedule.h"
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
 #include "platform/PixelBuffer.h"
@@ -17,7 +18,9 @@
 #include "platform/SoundEffect.h"
 #include "sprite/MBSprite.h"
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace pm {
@@ -52,6 +55,22 @@ public:
     // --- the settings file -----------------------------------------------------
     void loder();
     void saverr();
+
+    // From now on the pet writes himself to the settings file while he runs
+    // (see SaveSchedule), keeping "running" at 1, and makes the day's backup
+    // of the file. Off until asked, so a pet under test writes only when told.
+    void keepSavedInBackground();
+    // The user did something through the window: a button, a vote, the forum,
+    // a sponsor deal.
+    void userActed();
+    // The last save of a run that ends some other way than by the close button
+    // or the pet's own rules (a signal, the end of the session, the display
+    // going away): once only, nothing when the run was saved already. Gives
+    // the system's refusal, if any.
+    std::optional<std::string> finalSave();
+    // A save asked for from outside (the session manager before it ends the
+    // session, which may yet be cancelled): "running" stays 1.
+    std::optional<std::string> saveNow();
 
     // --- why the pet was started ------------------------------------------------
     // The launcher's reason for this run (None when it said nothing): a pet
@@ -155,6 +174,10 @@ private:
     void newPoseStartsAtFrame1();
 
     void endRun();  // save, then end the program when the tick is done
+    void saveInBackground();  // rides on the life tick, after its last step
+    void readModes();         // the mode and sound keys, "loader", and the run's marks
+    void writePet(bool running);
+    std::array<int32_t, 10> savedValues() const;
     void saveOrReport();
     void repaintWindow();
     void place(TMBSprite& sprite, int x, int y);
@@ -174,6 +197,12 @@ private:
     bool frnt_ = false;
     bool musicBox_ = false;
     bool ending_ = false;  // the run has been saved and its end asked for
+    bool runSaved_ = false;  // the run's last save is done (or the user let it go)
+    bool backgroundSaves_ = false;
+    bool backgroundFailureShown_ = false;  // one box per run, then silence
+    SaveSchedule schedule_;
+    std::array<int32_t, 10> lastWritten_{};  // the saved values as the file holds them
+
     launcher::Reason startedBy_ = launcher::Reason::None;
     // Sound files that failed to play this run: reported once, silent after.
     UnplayableSounds unplayable_;

@@ -74,6 +74,7 @@ void Ploxby::deathAndResurrection()
     // closed unanswered, and nothing more is changed or saved.
     if (ending_)
         return;
+    userActed();
     health = yes ? 100 : 0;
     popular = 0;
     hunger = 90;

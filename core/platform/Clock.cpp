@@ -24,6 +24,19 @@ DateTime SystemClock::now()
     return d;
 }
 
+int64_t localMilliseconds(const DateTime& t)
+{
+    using namespace std::chrono;
+    const sys_days date = year_month_day{year{t.year}, month{t.month}, day{t.day}};
+    const int64_t days = date.time_since_epoch().count();
+    return ((days * 24 + t.hour) * 60 + t.minute) * 60'000 + int64_t{t.second} * 1000 + t.msec;
+}
+
+int32_t dateNumber(const DateTime& t)
+{
+    return (int32_t{t.year} * 100 + t.month) * 100 + t.day;
+}
+
 uint32_t clockSeed(const DateTime& t)
 {
     return ((static_cast<uint32_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.msec / 10;

@@ -23,6 +23,12 @@ public:
     DateTime now() override;
 };
 
+// Milliseconds from 1 January 1970 to t, both read as local time: a count
+// for measuring how long ago something happened by the pet's own clock.
+int64_t localMilliseconds(const DateTime& t);
+// The date of t as one number, yyyymmdd.
+int32_t dateNumber(const DateTime& t);
+
 // A seed for the random source from a time of day: its hundredths of a second
 // since midnight, as the old Randomize took it.
 uint32_t clockSeed(const DateTime& t);

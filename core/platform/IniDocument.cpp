@@ -54,6 +54,11 @@ const char* IniDocument::unstorableName(std::string_view section, std::string_vi
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) { parse(); }
 
+bool IniDocument::hasSection(std::string_view section) const
+{
+    return sections_.count(lower(trim(section))) != 0;
+}
+
 std::optional<std::string_view> IniDocument::find(std::string_view section,
                                                   std::string_view key) const
 {

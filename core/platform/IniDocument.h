@@ -32,6 +32,8 @@ public:
     void set(std::string_view section, std::string_view key, std::string_view value);
 
     const std::string& text() const { return text_; }
+    // Whether the text has a section of this name (blanks and case aside).
+    bool hasSection(std::string_view section) const;
 
     // Why a file cannot hold these names (a key that would read back as
     // another key, a section or a comment, a section name that would end

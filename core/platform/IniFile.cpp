@@ -438,6 +438,32 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     }
 }
 
+void IniFile::copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                       Lock lock)
+{
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(from.string(), errno);
+    struct stat st{};
+    const bool known = ::fstat(fd, &st) == 0;
+    std::string text;
+    try {
+        text = readWholeFile(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    const std::string path = to.string();
+    const std::string real = realFile(path);
+    std::optional<LockFile> held;
+    if (lock == Lock::Target)
+        held.emplace(real);
+    std::lock_guard guard(cacheMutex);
+    cache().erase(path);
+    replaceFile(real, text, known ? std::optional<mode_t>(st.st_mode & 0666) : std::nullopt);
+}
+
 std::filesystem::path IniFile::fileBehindLinks(const std::filesystem::path& path)
 {
     return realFile(path.string());

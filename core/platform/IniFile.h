@@ -95,6 +95,12 @@ public:
 
     // The integer rule on its own: decimal or "0x" hexadecimal, else nothing.
     static std::optional<int32_t> parseInteger(std::string_view text);
+    // Puts a copy of the file from in place of the file to, whole or not at
+    // all, by the same temporary file and rename as a write; under to's lock
+    // when to is a settings file that others write too.
+    enum class Lock { Target, None };
+    static void copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                         Lock lock);
     // The file a write replaces: the path itself or, for a symbolic link, the
     // file at the end of its chain of links, which need not exist yet. A loop
     // of links throws SettingsError.

@@ -411,7 +411,10 @@ struct PetRig {
     std::unique_ptr<HelpWindow> help;
 };
 
-TEST(HelpButton, ReloadsTheSavedPetAndHidesTheBackdropUnlessLauncherAndIdleMode)
+// OK reloads what the help window wrote and keeps the pet as he is in memory
+// (his health changed since the last save stays); the backdrop rule after it is
+// the old one.
+TEST(HelpButton, AppliesItsSettingsKeepsThePetAndHidesTheBackdropUnlessLauncherAndIdleMode)
 {
     struct Case {
         bool loader, scsav;
@@ -431,7 +434,7 @@ TEST(HelpButton, ReloadsTheSavedPetAndHidesTheBackdropUnlessLauncherAndIdleMode)
             rig.help->findChild<QCheckBox*>("snd")->click();
             press(rig.help.get(), "Button1");
         });
-        EXPECT_EQ(pet.health, 80);
+        EXPECT_EQ(pet.health, 5);
         EXPECT_TRUE(pet.sounds);
         EXPECT_EQ(pet.loader, c.loader);
         EXPECT_EQ(pet.scsav, c.scsav);

@@ -169,6 +169,37 @@ TEST(StartUp, LoderBringsBackTheLastSave)
         EXPECT_EQ(*scores[i], 10 * i - 33) << "score " << i;
 }
 
+// The help window writes the modes and the sound; the pet takes those over and
+// keeps what changed in him since the last save. The backdrop rule that
+// follows is the old one: "loader" is read again, so the backdrop goes.
+TEST(StartUp, HelpOkAppliesTheModesAndSoundAndKeepsThePet)
+{
+    PetRig rig;
+    rig.writeSettings("[pimbo1]\nhealth=70\npopular=50\nscsav=1\nloader=1\nsounds=0\n");
+    rig.random.allowUnscripted();
+    rig.pet.stt();
+    rig.host.backdropShown = true;
+    rig.pet.health = 40;
+    rig.pet.popular = 53;
+    rig.host.duringHelp = [&] {
+        IniFile(rig.dir / "pimbo.INI")
+            .write({{"pimbo1", "startup", "0"}, {"pimbo1", "newsb", "1"}, {"pimbo1", "randays", "9"},
+                    {"pimbo1", "sounds", "1"}});
+    };
+    rig.pet.helpy();
+    EXPECT_EQ(rig.host.helpVisits, 1);
+    EXPECT_EQ(rig.pet.health, 40);
+    EXPECT_EQ(rig.pet.popular, 53);
+    EXPECT_TRUE(rig.pet.sounds);
+    EXPECT_TRUE(rig.pet.newsb);
+    EXPECT_FALSE(rig.pet.startup);
+    EXPECT_EQ(rig.pet.randays, 9);
+    EXPECT_FALSE(rig.pet.loader);
+    EXPECT_FALSE(rig.host.backdropShown);
+    EXPECT_TRUE(rig.pet.backdropPending);
+    EXPECT_EQ(settingsOf(rig).ReadInteger("pimbo1", "health", -1), 70);
+}
+
 TEST(StartUp, LauncherFlagHoldsForOneLoadOnly)
 {
     PetRig rig;

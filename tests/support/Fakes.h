@@ -94,7 +94,12 @@ public:
     void reportError(const std::string& message) override { errors.push_back(message); }
     std::optional<std::string> runForumDialog() override { return forumAnswer; }
     int runSponsorDialog() override { return sponsorAnswer; }
-    void runHelpWindow() override { ++helpVisits; }
+    void runHelpWindow() override
+    {
+        ++helpVisits;
+        if (duringHelp)
+            duringHelp();
+    }
 
     std::string shownCaption;
     Pixel shownColour = 0;
@@ -116,6 +121,7 @@ public:
     std::optional<std::string> forumAnswer;
     int sponsorAnswer = -1;
     int helpVisits = 0;
+    std::function<void()> duringHelp;  // what the user does in the help window
 };
 
 class FakePlayer : public MediaPlayer {

@@ -1,0 +1,178 @@
+#include "platform/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pm {
+
+namespace {
+
+constexpr char request[] = "show\n";
+constexpr char reply[] = "shown\n";
+
+std::uint64_t fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool fitsSocketName(const std::filesystem::path& path)
+{
+    return path.native().size() < sizeof(sockaddr_un::sun_path);
+}
+
+bool sameUser(qintptr descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::getuid();
+}
+
+// One try: connect, ask, wait a moment for the answer.
+bool askOnce(const std::filesystem::path& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    bool shown = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == sizeof request - 1) {
+        std::string answer;
+        pollfd wait{fd, POLLIN, 0};
+        while (answer.size() < sizeof reply - 1 && ::poll(&wait, 1, 2000) == 1) {
+            char buffer[16];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        shown = answer == reply;
+    }
+    ::close(fd);
+    return shown;
+}
+
+} // namespace
+
+std::filesystem::path petSocketPath(const std::filesystem::path& configFolder)
+{
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(configFolder, error);
+    const auto name = "pocketmin-pet-" + std::to_string(fnv1a((error ? configFolder : folder).string()))
+                      + ".socket";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        const std::filesystem::path path = std::filesystem::path(runtime) / name;
+        if (std::filesystem::is_directory(runtime, error) && fitsSocketName(path))
+            return path;
+    }
+    const auto inFolder = configFolder / "pimbopet.socket";
+    return fitsSocketName(inFolder) ? inFolder : std::filesystem::path();
+}
+
+PetClaim claimPet(const std::filesystem::path& configFolder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(configFolder, error);
+    const auto file = configFolder / petInstanceLockFileName;
+    PetClaim claim;
+    claim.lock = FileLock::take(file, FileLock::Mode::Exclusive);
+    claim.anotherPetRuns = !claim.lock && FileLock::isHeld(file);
+    return claim;
+}
+
+PetClaim claimOrShow(const std::filesystem::path& configFolder)
+{
+    const auto socketPath = petSocketPath(configFolder);
+    PetClaim claim;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        claim = claimPet(configFolder);
+        if (!claim.anotherPetRuns)
+            return claim;
+        if (!socketPath.empty() && askOnce(socketPath)) {
+            claim.shown = true;
+            return claim;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return claim;
+}
+
+bool askRunningPetToShow(const std::filesystem::path& socketPath)
+{
+    if (socketPath.empty())
+        return false;
+    // A pet that took the lock a moment ago may not listen yet.
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (askOnce(socketPath))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+ShowRequests::ShowRequests(const std::filesystem::path& socketPath, std::function<void()> show,
+                           QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), show_(std::move(show))
+{
+    if (socketPath.empty())
+        return;
+    const QString name = QString::fromStdString(socketPath.string());
+    // Only the holder of the lock gets here: a socket left by a pet that
+    // crashed is stale.
+    QLocalServer::removeServer(name);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name))
+        return;
+    connect(server_, &QLocalServer::newConnection, this, &ShowRequests::answer);
+}
+
+bool ShowRequests::listening() const
+{
+    return server_->isListening();
+}
+
+void ShowRequests::answer()
+{
+    while (QLocalSocket* peer = server_->nextPendingConnection()) {
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        if (!sameUser(peer->socketDescriptor())) {
+            peer->abort();
+            continue;
+        }
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+            if (!peer->canReadLine()) {
+                if (peer->bytesAvailable() > 64)
+                    peer->abort();
+                return;
+            }
+            const QByteArray line = peer->readLine(64);
+            if (line == request) {
+                show_();
+                peer->write(reply);
+                peer->flush();
+            }
+            peer->disconnectFromServer();
+        });
+    }
+}
+
+} // namespace pm

@@ -1,0 +1,62 @@
+// One pet per user and settings folder. The pet holds an exclusive lock on
+// "pimbopet.instance.lock" in the settings folder for its whole run, and
+// listens on a local socket named after that folder (in $XDG_RUNTIME_DIR,
+// else in the settings folder itself). A second start finds the lock taken,
+// asks the running pet through the socket to show and raise his window, and
+// ends without touching the settings file.
+//
+// The socket takes one request, "show", and answers "shown"; it answers only
+// a peer of the same user. Nothing else is read from it.
+#pragma once
+
+#include "platform/FileLock.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+
+namespace pm {
+
+inline constexpr const char* petInstanceLockFileName = "pimbopet.instance.lock";
+
+// Where the pet of this settings folder listens; empty when no place fits a
+// socket's name.
+std::filesystem::path petSocketPath(const std::filesystem::path& configFolder);
+
+// Before the application starts: the lock that makes this the one pet. A
+// folder where no lock can be made leaves the pet to run without one.
+struct PetClaim {
+    bool anotherPetRuns = false;
+    bool shown = false;  // the running pet said he shows himself
+    std::optional<FileLock> lock;
+};
+PetClaim claimPet(const std::filesystem::path& configFolder);
+// The start's whole check: the lock, or else the running pet asked to show
+// himself. A pet on his way out (his lock still held, his socket gone) is
+// waited for a few seconds, and then this start takes over.
+PetClaim claimOrShow(const std::filesystem::path& configFolder);
+
+// The second start's request, without Qt: true once the running pet said it
+// shows himself. Waits a few seconds for a pet that is still starting.
+bool askRunningPetToShow(const std::filesystem::path& socketPath);
+
+// The running pet's side: calls show for each request of the same user.
+class ShowRequests : public QObject {
+    Q_OBJECT
+public:
+    ShowRequests(const std::filesystem::path& socketPath, std::function<void()> show,
+                 QObject* parent = nullptr);
+    bool listening() const;
+
+private:
+    void answer();
+
+    QLocalServer* server_ = nullptr;
+    std::function<void()> show_;
+};
+
+} // namespace pm

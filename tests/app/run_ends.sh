@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The real pimbopet under Xvfb with openbox, one way a run ends per call:
+#
+#   close    the window's close button (through the window manager)
+#   term, int, hup   the signal, right after the user's change
+#   display  the X server going away, as at logout
+#   kill     SIGKILL 4 s after the change: the background save has it
+#   second   a second start while the pet runs: the first comes back to the
+#            front, the second ends with 0, the file stays byte for byte
+#   options  --help, --version and an unknown option, with no display at all
+#
+# Each case punches the pet three times (popularity -5 each) and then checks
+# the settings file. Exits 77 (skipped) when Xvfb, openbox, xdotool or wmctrl
+# is missing.
+#
+#   run_ends.sh <case> <pimbopet> <settings template>
+set -euo pipefail
+
+case_name=$1 pet=$2 template=$3
+skip() { echo "skipped: $*"; exit 77; }
+fail() { echo "FAIL ($case_name): $*" >&2; [[ -f ${work:-}/pet.log ]] && cat "$work/pet.log" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/pocketmin-run-ends.XXXXXX)
+started=()
+cleanup() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill -9 "${started[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ $case_name == options ]]; then
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$pet" --help) || fail "--help did not end with 0"
+  [[ $out == Usage:* ]] || fail "--help printed: $out"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$pet" --version) || fail "--version did not end with 0"
+  [[ $out == pimbopet* ]] || fail "--version printed: $out"
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$pet" --frobnicate 2>"$work/err" >/dev/null || status=$?
+  ((status == 2)) || fail "an unknown option ended with $status"
+  grep -q 'unknown option "--frobnicate"' "$work/err" || fail "stderr: $(cat "$work/err")"
+  echo "options: help, version, unknown option as they should be"
+  exit 0
+fi
+
+for tool in Xvfb openbox xdotool wmctrl; do
+  command -v $tool >/dev/null || skip "$tool is not installed"
+done
+
+# POCKETMIN_TEST_DISPLAY names a display number to use; else Xvfb picks one.
+if [[ -n ${POCKETMIN_TEST_DISPLAY:-} ]]; then
+  Xvfb ":$POCKETMIN_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  echo "$POCKETMIN_TEST_DISPLAY" >"$work/display"
+else
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  exec 3>&-
+fi
+xvfb=$!
+started+=("$xvfb")
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+# The close button and the minimised window need a window manager.
+if [[ $case_name == close || $case_name == second ]]; then
+  openbox >"$work/openbox.log" 2>&1 &
+  started+=("$!")
+  for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+fi
+
+# A healthy pet. The signal cases keep his sound effects on: the sound
+# library, once it has played, must not have taken the signals for itself.
+# The others turn them off, so that no click holds up his loop.
+cfg=$work/cfg
+settings=$cfg/pimbo.INI
+mkdir -p "$cfg"
+case $case_name in
+  term | int | hup) cp "$template" "$settings" ;;
+  *) sed 's/^sounds=.*/sounds=0/' "$template" >"$settings" ;;
+esac
+export POCKETMIN_CONFIG_DIR=$cfg SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+unset XDG_RUNTIME_DIR
+
+key() { sed -n "s/^$1=//p" "$settings" | tr -d '\r' | head -n1; }
+
+"$pet" >"$work/pet.log" 2>&1 &
+pid=$!
+started+=("$pid")
+win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pocketmin$' | head -n1) ||
+  fail "no pet window"
+for _ in $(seq 100); do [[ $(key running) == 1 ]] && break; sleep 0.05; done
+[[ $(key running) == 1 ]] || fail "the pet did not mark the run"
+popular_before=$(key popular)
+
+punch() {
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$win" 144 370 click 1
+    sleep 0.1
+  done
+}
+
+# Waits up to 5 s for the pet to end; sets status to its exit status.
+ended() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the pet is still running"
+  status=0
+  wait "$pid" || status=$?
+}
+
+expect_saved() {  # running value, allowed exit statuses
+  local popular
+  popular=$(key popular)
+  ((popular <= popular_before - 10)) ||
+    fail "the file holds popular=$popular, $popular_before before three punches"
+  [[ $(key running) == "$1" ]] || fail "the file holds running=$(key running), not $1"
+}
+
+case $case_name in
+  close)
+    punch
+    sleep 0.3
+    wmctrl -i -c "$win"
+    ended
+    ((status == 0)) || fail "ended with $status"
+    expect_saved 0
+    ;;
+  term | int | hup)
+    punch
+    sleep 0.3
+    kill -"${case_name^^}" "$pid"
+    ended
+    ((status == 0)) || fail "ended with $status"
+    expect_saved 0
+    ;;
+  display)
+    punch
+    sleep 0.3
+    kill "$xvfb"
+    ended
+    echo "the pet ended with status $status when the display went, saying: $(head -c 300 "$work/pet.log")"
+    expect_saved 0
+    ;;
+  kill)
+    punch
+    sleep 4
+    kill -KILL "$pid"
+    ended
+    expect_saved 1
+    ;;
+  second)
+    xdotool windowminimize --sync "$win"
+    before=$(sha256sum <"$settings")
+    status=0
+    timeout 10 "$pet" >"$work/second.log" 2>&1 || status=$?
+    ((status == 0)) || fail "the second start ended with $status"
+    [[ $(sha256sum <"$settings") == "$before" ]] || fail "the second start changed the file"
+    for _ in $(seq 60); do
+      xdotool search --onlyvisible --name '^Pocketmin$' >/dev/null && break
+      sleep 0.05
+    done
+    xdotool search --onlyvisible --name '^Pocketmin$' >/dev/null ||
+      fail "the running pet did not come back to the front"
+    kill -0 "$pid" || fail "the first pet is gone"
+    [[ $(pgrep -c -x pimbopet -P $$ || true) -le 1 ]] || fail "two pets run"
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "$case_name: the file holds popular=$(key popular) running=$(key running)"

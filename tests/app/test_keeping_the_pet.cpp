@@ -1,0 +1,199 @@
+// Keeping the pet safe around the program: the box a damaged settings file
+// brings at start (nothing written before the answer), the running pet's
+// answer to a second start, and the command line read before any window.
+#include "platform/CommandLine.h"
+#include "platform/IniFile.h"
+#include "platform/SettingsCheck.h"
+#include "platform/SingleInstance.h"
+#include "support/Fakes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace pm {
+namespace {
+
+using test::TempDir;
+
+const DateTime today{2026, 12, 16, 10, 0, 0, 0};
+
+// Answers the first question box that opens, after noting its text and what
+// the settings file held while it was open.
+struct Answer {
+    Answer(QMessageBox::StandardButton button, const TempDir& dir) : dir_(dir)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, button] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    text = box->text().toStdString();
+                    fileWhileAsking = dir_.read("pimbo.INI");
+                    box->button(button)->click();
+                    timer.stop();
+                }
+        });
+        timer.start();
+    }
+    QTimer timer;
+    std::string text;
+    std::string fileWhileAsking;
+
+private:
+    const TempDir& dir_;
+};
+
+const std::string damaged(32, '\0');
+
+TEST(DamagedSettings, YesRestoresTheNewestGoodBackup)
+{
+    TempDir dir;
+    dir.write("pimbo.INI", damaged);
+    dir.write("pimbo.INI.1", "[title1]\n0=Minister\n");  // no pet in it: not good
+    dir.write("pimbo.INI.2", "[pimbo1]\nhealth=61\n");
+    Answer answer(QMessageBox::Yes, dir);
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_NE(answer.text.find("pimbo.INI.2"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find("no longer text"), std::string::npos) << answer.text;
+    EXPECT_EQ(answer.fileWhileAsking, damaged);
+    IniFile::clearCache();
+    EXPECT_EQ(IniFile(dir / "pimbo.INI").ReadInteger("pimbo1", "health", -1), 61);
+}
+
+TEST(DamagedSettings, NoLeavesTheFileAsItIsAndStopsTheStart)
+{
+    TempDir dir;
+    dir.write("pimbo.INI", "[title1]\n");
+    dir.write("pimbo.INI.1", "[pimbo1]\nhealth=61\n");
+    Answer answer(QMessageBox::No, dir);
+    EXPECT_FALSE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_NE(answer.text.find("[pimbo1] is missing"), std::string::npos) << answer.text;
+    EXPECT_EQ(dir.read("pimbo.INI"), "[title1]\n");
+}
+
+TEST(DamagedSettings, WithoutABackupYesKeepsTheDamagedFileAside)
+{
+    TempDir dir;
+    dir.write("pimbo.INI", damaged);
+    Answer answer(QMessageBox::Yes, dir);
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_NE(answer.text.find("no good backup"), std::string::npos) << answer.text;
+    EXPECT_EQ(dir.read("pimbo.INI.damaged"), damaged);
+}
+
+TEST(DamagedSettings, AGoodFileAsksNothingAndGetsTheDaysBackup)
+{
+    TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=70\n");
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_EQ(dir.read("pimbo.INI.1"), "[pimbo1]\nhealth=70\n");
+}
+
+// The running pet answers "show" and shows himself; the asking side needs no
+// Qt, so it runs on a thread of its own here while the pet's loop turns.
+TEST(SecondStart, TheRunningPetShowsHimselfWhenAsked)
+{
+    TempDir dir;
+    const auto socket = dir / "pet.socket";
+    int shown = 0;
+    ShowRequests pet(socket, [&] { ++shown; });
+    ASSERT_TRUE(pet.listening());
+    auto asked = std::async(std::launch::async, [&] { return askRunningPetToShow(socket); });
+    while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.get());
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(SecondStart, TheLockTellsTheSecondPetFromTheFirst)
+{
+    TempDir dir;
+    const PetClaim first = claimPet(dir.path());
+    EXPECT_FALSE(first.anotherPetRuns);
+    EXPECT_TRUE(first.lock.has_value());
+    const PetClaim second = claimPet(dir.path());
+    EXPECT_TRUE(second.anotherPetRuns);
+    EXPECT_FALSE(second.lock.has_value());
+}
+
+TEST(SecondStart, ASecondStartShowsTheFirstPetAndTakesNoLock)
+{
+    TempDir dir;
+    PetClaim first = claimOrShow(dir.path());
+    ASSERT_TRUE(first.lock.has_value());
+    int shown = 0;
+    ShowRequests pet(petSocketPath(dir.path()), [&] { ++shown; });
+    auto second = std::async(std::launch::async, [&] { return claimOrShow(dir.path()); });
+    while (second.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    const PetClaim claim = second.get();
+    EXPECT_TRUE(claim.anotherPetRuns);
+    EXPECT_TRUE(claim.shown);
+    EXPECT_FALSE(claim.lock.has_value());
+    EXPECT_EQ(shown, 1);
+}
+
+// A pet on his way out still holds the lock but no longer answers: the new
+// start waits for him and then becomes the pet.
+TEST(SecondStart, AStartJustAfterTheLastPetEndedBecomesThePet)
+{
+    TempDir dir;
+    PetClaim first = claimPet(dir.path());
+    ASSERT_TRUE(first.lock.has_value());
+    auto second = std::async(std::launch::async, [&] { return claimOrShow(dir.path()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first.lock.reset();
+    const PetClaim claim = second.get();
+    EXPECT_FALSE(claim.anotherPetRuns);
+    EXPECT_TRUE(claim.lock.has_value());
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    std::optional<int> status;
+};
+
+TEST(CommandLine, HelpAndVersionEndAtOnceAndUnknownOptionsAreRefused)
+{
+    const OptionCase cases[] = {
+        {{}, std::nullopt},
+        {{"--help"}, 0},
+        {{"-h"}, 0},
+        {{"--version"}, 0},
+        {{"--frobnicate"}, 2},
+        {{"stray"}, 2},
+        {{"-platform", "offscreen"}, std::nullopt},
+        {{"-session", "1234abcd"}, std::nullopt},
+        {{"--style=fusion", "-reverse"}, std::nullopt},
+        {{"-display"}, 2},  // an option of Qt's without its value
+    };
+    for (const OptionCase& c : cases) {
+        std::vector<std::string> words{"pimbopet"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const auto status = readCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << (c.args.empty() ? "" : c.args[0]);
+        if (status == 2)
+            EXPECT_NE(err.find("pimbopet: unknown"), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
+    }
+}
+
+} // namespace
+} // namespace pm
