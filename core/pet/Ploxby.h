@@ -38,6 +38,12 @@ public:
     // order the sprite control needs (size, sheet, counts, selections, colour,
     // and building the cells last).
     void setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSource barSheet);
+    // The window is shown at another pixel density: the sheets drawn for it
+    // (at density.source()), the surface in device pixels, and the figures
+    // drawn again where they were. Positions and steps stay logical.
+    void setDensity(Density density, SheetSource petSheet, SheetSource ballSheet,
+                    SheetSource barSheet);
+    Density density() const { return density_; }
 
     // --- the window ---------------------------------------------------------
     void stt();    // creation: creation values, seed, load, greeting
@@ -100,7 +106,7 @@ public:
     TMBSprite football;   // the ball
     TMBSprite clere;      // the black bar over the top of the pet's cell
     PixelBuffer bgBitmap;  // the clean background of every sprite drawing (empty)
-    PixelBuffer surface;   // the pet window's drawing surface
+    PixelBuffer surface;   // the pet window's drawing surface, in device pixels
 
     const PetPaths& paths() const { return paths_; }
     Random& random() { return random_; }
@@ -147,6 +153,7 @@ private:
     void moveAreaScore(int32_t step);
     void setLabel(const Text& caption, Pixel colour);
 
+    Density density_;
     PetHost& host_;
     Random& random_;
     Clock& clock_;
