@@ -17,6 +17,8 @@ class QTimer;
 
 namespace pm {
 
+class DensityWatch;
+
 class GalleryWindow : public QWidget, public GalleryHost {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ private:
     void buildControls();
     void FreeClick();
     bool onFreeArea(QPoint at) const;
+    // The window is shown at another pixel density: the art drawn for it.
+    void followDensity(Density density);
 
     Shootout game_;
     QWidget* form3_ = nullptr;
@@ -60,6 +64,8 @@ private:
     QListWidget* listBox1_ = nullptr;  // the roster
     QRect dirty_;
     bool releaseEndsDoubleClick_ = false;
+    std::filesystem::path installDir_;
+    DensityWatch* densityWatch_ = nullptr;
 };
 
 } // namespace pm

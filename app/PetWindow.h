@@ -21,6 +21,7 @@ class QTimer;
 namespace pm {
 
 class Backdrop;
+class DensityWatch;
 class ForumDialog;
 class SponsorDialog;
 class SpeechWindow;
@@ -94,6 +95,8 @@ private:
     void repaintChanged();
     bool sameAsShown(const QRect& area) const;
     void spchClick();
+    // The window is shown at another pixel density: the art drawn for it.
+    void followDensity(Density density);
 
     Ploxby pet_;
     Companions companions_;
@@ -111,6 +114,7 @@ private:
     QRect dirty_;  // the part of the surface changed since the last paint
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen
+    DensityWatch* densityWatch_ = nullptr;
 };
 
 } // namespace pm
