@@ -182,7 +182,8 @@ void GalleryWindow::followDensity(Density density)
 {
     guarded([this, density] {
         game_.setDensity(density, loadSheet(QStringLiteral("mps"), density.source()),
-                         loadParlAt(installDir_, game_.parlBitmap, density));
+                         loadParlAt(installDir_, game_.parlBitmap, density),
+                         loadSheet(QStringLiteral("mps")));
     });
     update();
 }

@@ -66,10 +66,10 @@ void Shootout::buildClean()
     }
 }
 
-void Shootout::setDensity(Density density, PixelBuffer sheet, PixelBuffer parl)
+void Shootout::setDensity(Density density, PixelBuffer sheet, PixelBuffer parl, PixelBuffer plainSheet)
 {
     density_ = density;
-    MBSprite1.setDensity(std::move(sheet), density);
+    MBSprite1.setDensity(std::move(sheet), density, std::move(plainSheet));
     parlDense_ = density.unit() ? PixelBuffer() : std::move(parl);
     buildClean();
     // Before the first paint the window shows its plain colour; after it the

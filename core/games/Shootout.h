@@ -79,7 +79,9 @@ public:
     // the chamber's picture drawn for it (the sheet at density.source(), the
     // picture at the density itself; an empty picture: none), the surface in
     // device pixels with the figure where it was.
-    void setDensity(Density density, PixelBuffer sheet, PixelBuffer parl);
+    // The plain sheet, when given, keeps the figures' outlines (see
+    // TMBSprite::setDensity).
+    void setDensity(Density density, PixelBuffer sheet, PixelBuffer parl, PixelBuffer plainSheet = {});
     Density density() const { return density_; }
 
     // --- handlers ------------------------------------------------------------

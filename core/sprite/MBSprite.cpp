@@ -81,8 +81,9 @@ void TMBSprite::loadSheet(SheetSource picture, Density density)
     }
 }
 
-void TMBSprite::setDensity(SheetSource picture, Density density)
+void TMBSprite::setDensity(SheetSource picture, Density density, PixelBuffer outline)
 {
+    outline_ = density.unit() ? PixelBuffer() : std::move(outline);
     density_ = density;
     sheetScale_ = density.source();
     holdSheet(std::move(picture));
@@ -244,6 +245,34 @@ void TMBSprite::cutStrip(int strip)
                                                : Rect{0, 0, heldCellW, heldCellH};
             cell.own = resampled(from, area, cellW, cellH, shape.transColor);
             cell.source.reset();
+        }
+        if (!outline_.empty()) {
+            // See-through wherever the plain sheet is: the device pixel's
+            // logical pixel decides.
+            if (cell.own.empty()) {
+                cell.own = PixelBuffer(cellW, cellH);
+                cell.own.copyFrom(*cell.source, cell.x, cell.y, 0, 0, cellW, cellH);
+                cell.source.reset();
+            }
+            const Rect plain = cellRect(strip, f, shape.width, shape.height);
+            const auto logical = [this](int d) {
+                int l = static_cast<int>(d / density_.factor());
+                while (density_.device(l + 1) <= d)
+                    ++l;
+                while (l > 0 && density_.device(l) > d)
+                    --l;
+                return l;
+            };
+            for (int y = 0; y < cellH; ++y) {
+                const int oy = plain.y + logical(y);
+                if (oy >= outline_.height())
+                    break;
+                for (int x = 0; x < cellW; ++x) {
+                    const int ox = plain.x + logical(x);
+                    if (ox < outline_.width() && outline_.pixel(ox, oy) == shape.transColor)
+                        cell.own.setPixel(x, y, shape.transColor);
+                }
+            }
         }
         // Note which of its pixels show.
         cell.rowRuns.reserve(static_cast<std::size_t>(cellH) + 1);

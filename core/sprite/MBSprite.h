@@ -76,8 +76,11 @@ public:
     void loadSheet(SheetSource picture, Density density = {});
     // The window moved to a screen of another density: the sheet drawn for it
     // takes the old one's place, and the cells already built are cut again
-    // from it, with the sizes and colour they were built with.
-    void setDensity(SheetSource picture, Density density);
+    // from it, with the sizes and colour they were built with. With an
+    // outline (the sheet as drawn for ordinary screens), a pixel stays
+    // see-through wherever the outline's is: a figure keeps the margins that
+    // its steps rely on to leave no trace.
+    void setDensity(SheetSource picture, Density density, PixelBuffer outline = {});
     Density density() const { return density_; }
     bool sheetDecoded() const { return !decode_; }
 
@@ -179,6 +182,7 @@ private:
     int workWidth_ = 0, workHeight_ = 0;
     Density density_;
     int sheetScale_ = 1;  // device pixels to a logical one in the held sheet
+    PixelBuffer outline_;
     LastDraw last_;
     int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
     int16_t currentStrip_ = 1, currentframe_ = 1;

@@ -141,6 +141,32 @@ TEST(DenseSprite, ReducesCellsForADensityBetweenTwoWithoutFringeOrSeam)
             ASSERT_EQ(again.pixel(x, y), window.pixel(x, y));
 }
 
+// A denser drawing whose edge spills past the plain one's: with the plain
+// sheet as outline, what was see-through stays so, and a step as wide as the
+// plain figure's margin leaves no trace.
+TEST(DenseSprite, KeepsThePlainOutlineSoThatStepsLeaveNoTrace)
+{
+    PixelBuffer plain(10, 10, colors::white);
+    plain.fillRect({5, 2, 4, 6}, colors::navy);  // margin of 5 on the left
+    for (const double factor : {2.0, 1.5}) {
+        PixelBuffer dense(20, 20, colors::white);
+        dense.fillRect({9, 4, 8, 12}, colors::navy);  // one column more on the left
+        TMBSprite sprite;
+        setUp(sprite, plain, Density(), 10, 10, 1, 1, colors::white);
+        sprite.setDensity(dense, Density(factor), plain);
+        const Density d(factor);
+        const PixelBuffer back(d.device(40), d.device(20), colors::maroon);
+        PixelBuffer window = back;
+        sprite.PlaceOn(back, window, 0, 0);
+        sprite.MoveBy(5, 0);
+        sprite.MoveBy(5, 0);
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < d.device(10); ++x)
+                ASSERT_EQ(window.pixel(x, y), colors::maroon) << factor << " at " << x << "," << y;
+        EXPECT_EQ(window.pixel(d.device(10) + 1, d.device(4)), colors::navy) << factor;
+    }
+}
+
 TEST(Resample, KeepsAFlatPictureFlatAndNeverMakesTheTransparentColourInAFigure)
 {
     const PixelBuffer flat(40, 30, colors::yellow);
