@@ -3,6 +3,7 @@
 #include "MpChooser.h"
 #include "platform/DensityWatch.h"
 #include "platform/Pictures.h"
+#include "platform/WindowManners.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -19,9 +20,11 @@ DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
     : free1_(free1), runner_(*this, services, free1.chooser())
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Form3"));
-    // A tool window: no taskbar entry; it never takes the keyboard focus. Its
-    // cells are opaque, white surroundings and all, under a compositor too.
+    setWindowTitle(QStringLiteral("Freed MP"));
+    // A tool window: no taskbar, pager or Alt-Tab entry; it never takes the
+    // keyboard focus. Its cells are opaque, white surroundings and all, under
+    // a compositor too. It roams the whole desktop, off its edges included.
+    setProperty("roams", true);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -115,6 +118,8 @@ void DesktopMpWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Asked once the window is mapped, where the window manager hears it.
+    QMetaObject::invokeMethod(this, [this] { skipTaskbarAndPager(this); }, Qt::QueuedConnection);
     // Where the unseen drift has taken it, then the chooser beside it.
     runner_.shown(desktop());
     timer1_->start();

@@ -15,7 +15,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -443,6 +445,9 @@ void PetWindow::showDrawingNow()
 
 void PetWindow::setStayOnTop(bool onTop)
 {
+    wantsOnTop_ = onTop;
+    if (steppedAside_)
+        onTop = false;
     if (onTop == onTop_)
         return;
     onTop_ = onTop;
@@ -452,6 +457,16 @@ void PetWindow::setStayOnTop(bool onTop)
         window->setFlag(Qt::WindowStaysOnTopHint, onTop);
     else
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void PetWindow::stepAside(bool aside)
+{
+    steppedAside_ = aside;
+    setStayOnTop(wantsOnTop_);
+    if (aside)
+        lower();
+    else
+        raise();
 }
 
 void PetWindow::musicBoxUnticked()
@@ -477,7 +492,9 @@ void PetWindow::hideBackdrop()
 void PetWindow::bringToFront()
 {
     raise();
-    activateWindow();
+    // A pet the launcher brought up leaves the keyboard where the user has it.
+    if (!testAttribute(Qt::WA_ShowWithoutActivating))
+        activateWindow();
 }
 
 void PetWindow::quit()
@@ -491,6 +508,9 @@ void PetWindow::quit()
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 {
     Question box(QString::fromStdString(caption), QString::fromStdString(text), this);
+    // Asked in a pet the launcher brought up, it waits for the user's click
+    // rather than taking the keyboard.
+    box.setAttribute(Qt::WA_ShowWithoutActivating, testAttribute(Qt::WA_ShowWithoutActivating));
     // The life tick that asked is still running, and a timer never calls into
     // its own running handler again; while the question is open, a second timer
     // keeps the ticks coming, nested inside the tick that asked.
@@ -580,6 +600,19 @@ void PetWindow::closeEvent(QCloseEvent* event)
     }
     event->accept();
     QCoreApplication::exit(0);
+}
+
+void PetWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // On the pet's picture, the title strip and the speech label; the controls
+    // keep their clicks.
+    QWidget* under = childAt(event->pos());
+    if (menu_ && (under == nullptr || under == titleStrip_ || under == voice_)) {
+        menu_->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
 }
 
 void PetWindow::mouseMoveEvent(QMouseEvent* event)

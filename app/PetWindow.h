@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -55,6 +56,12 @@ public:
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
 
+    // The menu a right-click on the window opens, where no control takes it.
+    void setContextMenu(QMenu* menu) { menu_ = menu; }
+    // Below a full-screen window: not on top, whatever the top box says, until
+    // the window leaves full screen.
+    void stepAside(bool aside);
+
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
     QTimer* messageTimer() const { return timer2_; }
@@ -82,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Runs a handler; an error it raises is shown in the standard error box and
@@ -111,6 +119,9 @@ private:
     QCheckBox* frnt_ = nullptr;
     QPushButton* spch_ = nullptr;
     bool onTop_ = true;
+    bool wantsOnTop_ = true;  // what the top box last asked, while stepping aside
+    bool steppedAside_ = false;
+    QMenu* menu_ = nullptr;
     QRect dirty_;  // the part of the surface changed since the last paint
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen

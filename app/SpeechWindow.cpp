@@ -1,7 +1,10 @@
 #include "SpeechWindow.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 namespace pm {
 
@@ -47,7 +50,14 @@ template <class Step>
 void SpeechWindow::run(Step&& step)
 {
     const uint64_t started = speech_.clipsStarted();
-    step();
+    // A clip that cannot be played is reported once, in the standard error
+    // box, after the timers are set: the speech goes on behind the box.
+    std::optional<QString> failure;
+    try {
+        step();
+    } catch (const DeviceError& error) {
+        failure = QString::fromUtf8(error.what());
+    }
     if (speech_.clipsStarted() != started) {
         // The player reports the end of a clip by no longer sounding it; one
         // timer set to the clip's length looks then.
@@ -56,6 +66,8 @@ void SpeechWindow::run(Step&& step)
     }
     if (speech_.retryWanted())
         retry_->start();
+    if (failure)
+        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), *failure);
 }
 
 void SpeechWindow::step()

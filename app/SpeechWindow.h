@@ -2,7 +2,8 @@
 // which carries the speech (its own player and the check box "sp" that says
 // whether the speech is on). It steps the speech when the box changes, when
 // the playing clip ends and, after a player error, once more a second later;
-// nothing wakes it in between.
+// nothing wakes it in between. A clip that cannot be played is shown in the
+// standard error box once; the speech then draws others in its place.
 #pragma once
 
 #include "platform/SdlMediaPlayer.h"

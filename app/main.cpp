@@ -11,6 +11,8 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
+#include "FullScreenWatch.h"
+#include "PetPresence.h"
 #include "launcher/Autostart.h"
 #include "platform/FileLock.h"
 #include "platform/Fonts.h"
@@ -18,6 +20,7 @@
 #include "platform/Pictures.h"
 #include "platform/SdlMediaPlayer.h"
 #include "platform/StartupTrace.h"
+#include "platform/WindowManners.h"
 
 #include <QApplication>
 
@@ -67,6 +70,8 @@ int main(int argc, char* argv[])
     pm::initPictures();
     app.setWindowIcon(pm::windowIcon());
     pm::startup::mark("pictures registered, window icon");
+    // Every window opens inside the screen it opens on.
+    app.installEventFilter(new pm::WindowPlacement(&app));
 
     pm::LcgRandom random;
     pm::SystemClock clock;
@@ -88,6 +93,13 @@ int main(int argc, char* argv[])
     pm::startup::mark("settings file prepared, lock, autostart");
     pm::PetWindow form1({random, clock, effects, music, paths});
     pm::startup::mark("pet window created");
+    // Brought up by the launcher or the screen saver, he leaves the keyboard
+    // where the user has it; started by the user's own hand he takes it.
+    const char* startedBy = std::getenv("POCKETMIN_STARTED_BY");
+    if (startedBy != nullptr && *startedBy != '\0')
+        form1.setAttribute(Qt::WA_ShowWithoutActivating);
+    pm::FullScreenWatch fullScreen;
+    pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
 
     // The other windows come right after the pet window's first frame is on
     // screen (or sooner, the moment one of the pet's rules needs one of them),
@@ -98,6 +110,9 @@ int main(int argc, char* argv[])
     form1.setCompanionMaker([&] {
         others = std::make_unique<OtherWindows>(random, clock, paths, games);
         others->shootout.setFreed(&others->form3);
+        presence.setFreedMp(&others->form3);
+        if (form1.testAttribute(Qt::WA_ShowWithoutActivating))
+            others->form2.setAttribute(Qt::WA_ShowWithoutActivating);
         others->howspimbo.setAuthorPage(&others->cv);
         form1.setGallery(&others->shootout);
         form1.setCompanions({&others->howspimbo, &others->btnBottomDlg, &others->form2,
@@ -106,7 +121,9 @@ int main(int argc, char* argv[])
     });
 
     pm::startup::watchFirstPaint(&form1);
-    form1.show();
+    presence.start();  // a pet started in his quiet hours stays hidden
+    if (presence.shown())
+        form1.show();
     pm::startup::mark("pet window shown");
     return app.exec();
 }

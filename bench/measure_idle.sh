@@ -12,6 +12,8 @@
 #     MEASURE_SECONDS   length of the measured window (default 60)
 #     SETTLE_SECONDS    wait after both windows are up (default 5)
 #     MEASURE_WM        openbox (default when installed) or none
+#     MEASURE_TRAY      trayer: a system tray (XEmbed) is up on the display, so
+#                       the pet's tray icon is docked while he is measured
 #     MEASURE_SCREENSHOT  a file: a screenshot of the display is written there
 #                       at the end of the window (ImageMagick's import, else
 #                       xwd's own format)
@@ -57,6 +59,12 @@ bench_workdir idle
 bench_start_xvfb 1280x1024
 
 bench_start_wm
+if [[ "${MEASURE_TRAY:-}" == trayer ]]; then
+    command -v trayer >/dev/null || { echo "measure_idle: trayer is not installed" >&2; exit 2; }
+    trayer --edge top --align right --widthtype request --height 24 >"$WORK/trayer.log" 2>&1 &
+    STARTED+=("$!")
+    sleep 1
+fi
 
 # --- the programs ---------------------------------------------------------------------
 # The pet gets a fresh settings folder holding a copy of the installed template,

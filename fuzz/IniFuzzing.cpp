@@ -9,10 +9,11 @@ namespace {
 
 std::string_view trimBlanks(std::string_view s)
 {
-    const auto first = s.find_first_not_of(" \t");
+    constexpr std::string_view blanks = " \t\v\f";
+    const auto first = s.find_first_not_of(blanks);
     if (first == std::string_view::npos)
         return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 std::string readValue(std::string_view raw)

@@ -3,6 +3,7 @@
 #include "launcher/Modes.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "presence/Presence.h"
 
 #include <QProcess>
 #include <QString>
@@ -23,6 +24,10 @@ LaunchLoop::LaunchLoop(Places places) : places_(std::move(places))
     // three seconds before it and then once more.
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &LaunchLoop::decideNow);
+    connect(&fullScreen_, &FullScreenWatch::changed, this, [this](bool fullScreen) {
+        if (!fullScreen)
+            timer_.start(0);
+    });
 }
 
 void LaunchLoop::begin() { timer_.start(0); }
@@ -66,14 +71,28 @@ void LaunchLoop::decideNow()
         else
             notes.push_back("Idle time comes from " + idle_.source() + ".");
     }
+    const presence::Settings manners = presence::readSettings(places_.settingsFile);
+    notes.insert(notes.end(), manners.notes.begin(), manners.notes.end());
     sayNew(notes);
 
-    const launcher::Decision decision =
-        plan_.decide(modes, clock_.now(), idleMs, petRunning(), random_);
+    const DateTime now = clock_.now();
+    const launcher::Courtesy courtesy{presence::isQuiet(manners, now),
+                                      presence::startWaits(manners, fullScreen_.active())};
+    const launcher::Decision decision = plan_.decide(modes, now, idleMs, petRunning(), random_, courtesy);
     if (decision.start != Reason::None)
         start(decision.start, decision.newParlday);
     else if (decision.newParlday)
         keepParlday(*decision.newParlday);
+    // A start held back is said once, not at every look while it waits.
+    std::string held;
+    if (decision.holdFor == launcher::Hold::Quiet)
+        held = std::string("Pimbo is quiet; nothing started for ") + launcher::describe(decision.held) + ".";
+    else if (decision.holdFor == launcher::Hold::FullScreen)
+        held = std::string("A full-screen window is active; ") + launcher::describe(decision.held)
+            + " waits until it leaves full screen.";
+    if (!held.empty() && held != lastHeld_)
+        say(held);
+    lastHeld_ = held;
     if (decision.skipped != Reason::None)
         say(std::string("Pimbo is up already; nothing started for ") + launcher::describe(decision.skipped)
             + ".");

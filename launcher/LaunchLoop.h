@@ -5,6 +5,7 @@
 // what it cannot use, on standard error, each thing once.
 #pragma once
 
+#include "FullScreenWatch.h"
 #include "IdleTime.h"
 #include "launcher/LaunchPlan.h"
 #include "platform/Clock.h"
@@ -46,8 +47,10 @@ private:
     SystemClock clock_;
     LcgRandom random_;
     IdleTime idle_;
+    FullScreenWatch fullScreen_;  // a start waiting for it comes when it leaves full screen
     QTimer timer_;
     std::vector<std::string> lastNotes_;
+    std::string lastHeld_;
 };
 
 } // namespace pm

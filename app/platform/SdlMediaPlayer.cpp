@@ -107,6 +107,8 @@ bool SdlAudio::acquire()
 {
     if (open_)
         return true;
+    if (silent_)
+        return false;
     // A machine without audio fails every time, and each attempt costs time
     // and complaints on the console: try again only now and then.
     if (failedAt_ && Clock::now() - *failedAt_ < retryAfter)
@@ -165,6 +167,13 @@ void SdlAudio::shutdown()
 {
     closeDevice();
     failedAt_.reset();
+}
+
+void SdlAudio::setSilent(bool silent)
+{
+    silent_ = silent;
+    if (silent)
+        closeDevice();
 }
 
 void SdlAudio::attach(SdlMediaPlayer* player)

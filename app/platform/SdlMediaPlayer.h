@@ -46,6 +46,12 @@ public:
     // next sound reads SDL's environment afresh.
     void shutdown();
 
+    // Silence for every player at once (muted, quiet, or a full-screen window
+    // has the desktop): the device closes, what sounds stops, and until the
+    // silence ends every player behaves as on a machine without audio.
+    void setSilent(bool silent);
+    bool isSilent() const { return silent_; }
+
     static constexpr std::chrono::seconds retryAfter{60};
 
 private:
@@ -61,6 +67,7 @@ private:
     bool anythingPlaying() const;
 
     bool open_ = false;
+    bool silent_ = false;
     std::optional<std::chrono::steady_clock::time_point> failedAt_;
     std::chrono::milliseconds idleDelay_{5000};
     QPointer<QTimer> idleTimer_;

@@ -14,7 +14,9 @@ An entry reads
 
     Surname,Titles Forenames MP For:  Constituency: Party
 
-with or without a blank after the comma.  Exactly two entries are misspelt on
+with or without a blank after the comma.  Every member is invented, and so
+is every surname: each must come from the list of coined joke surnames in
+roster/surnames.txt, so that no entry can name a real person.  Exactly two entries are misspelt on
 purpose so that they hold no "MP " at all ("Mp For:" and "MPFor:"); the game
 must cope with them, so they stay.
 
@@ -30,6 +32,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DENY_FILE = os.path.join(HERE, "roster", "deny.txt")
+INVENTED_FILE = os.path.join(HERE, "roster", "surnames.txt")
 
 ENTRIES = 659
 LABOUR, CONSERVATIVE = "Labour", "Conservative"
@@ -95,6 +98,11 @@ def load_deny(path=DENY_FILE):
     return set(lists.get("people", [])), set(lists.get("surnames", []))
 
 
+def load_invented(path=INVENTED_FILE):
+    """The coined surnames a member may bear."""
+    return set(read_lists(path).get("invented", []))
+
+
 def plain_forenames(forenames):
     """The forenames without marks, as a list of words."""
     return [w.rstrip("#^") for w in forenames.split()]
@@ -129,8 +137,11 @@ def parse(entry):
     return m, m is not None
 
 
-def problems(data, deny):
-    """Returns (problems, report lines) for the raw bytes of a roster file."""
+def problems(data, deny, invented=None):
+    """Returns (problems, report lines) for the raw bytes of a roster file.
+    invented: the surnames allowed (default: roster/surnames.txt)."""
+    if invented is None:
+        invented = load_invented()
     faults, report = [], []
     if data.startswith(b"\xef\xbb\xbf"):
         faults.append("file starts with a byte order mark")
@@ -203,6 +214,8 @@ def problems(data, deny):
         why = denial(names, surname, deny)
         if why:
             faults.append(f"{where}: {why}")
+        if surname not in invented:
+            faults.append(f"{where}: surname {surname} is not one of the invented surnames")
 
         key = sort_key(surname)
         if previous is not None and key < previous[1]:

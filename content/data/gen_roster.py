@@ -7,8 +7,9 @@ Usage: gen_roster.py [path/to/roster.txt]   (default: roster.txt beside this scr
 Every member is made up.  Seats are real constituency names, taken from
 roster/constituencies.txt by the part of the kingdom they lie in; each seat
 gets a party from that part's share of the house, and a person whose
-surname and forenames come from roster/surnames.txt and roster/forenames.txt,
-mostly from the names of that part (a Welsh seat mostly gets a Welsh name).
+surname is one of the coined joke surnames of roster/surnames.txt and whose
+forenames come from roster/forenames.txt, mostly from the names of that part
+(a Welsh seat mostly gets Welsh forenames).
 A combination that names somebody well known (roster/deny.txt) is drawn
 again.  The seed is fixed, so the same lists always give the same file.
 
@@ -42,8 +43,8 @@ SHARES = {
                          "UK Unionist": 1, "Alliance": 1, "Independent": 1},
 }
 
-# Where the names of a part's members come from (weights; the sections of
-# surnames.txt and forenames.txt).
+# Where the forenames of a part's members come from (weights; the sections of
+# forenames.txt).
 ORIGINS = {
     "england": {"english": 70, "scottish": 7, "welsh": 5, "irish": 5, "indian": 3,
                 "sikh": 2, "muslim": 3, "caribbean": 2, "african": 1.5, "chinese": 0.5,
@@ -53,7 +54,7 @@ ORIGINS = {
     "wales": {"welsh": 72, "english": 25, "muslim": 1, "indian": 1, "caribbean": 1},
     "northern ireland": {"irish": 80, "scottish": 12, "english": 8},
 }
-# How often a forename comes from the surname's own list; the rest are
+# How often a forename comes from its origin's own list; the rest are
 # English (many British families of Caribbean, Chinese or Jewish descent
 # give English names).  Others 0.8.
 OWN_FORENAME = {"indian": 0.9, "sikh": 0.9, "muslim": 0.9, "african": 0.7,
@@ -109,20 +110,19 @@ class Names:
         self.deny = deny
         self.forenames = {k: unique(v) for k, v in check_roster.read_lists(
             os.path.join(LISTS, "forenames.txt")).items()}
-        self.surnames = {k: unique(v) for k, v in check_roster.read_lists(
-            os.path.join(LISTS, "surnames.txt")).items()}
-        banned = [s for v in self.surnames.values() for s in v
-                  if check_roster.name_hash(s) in deny[1]]
+        self.surnames = unique(check_roster.read_lists(
+            os.path.join(LISTS, "surnames.txt"))["invented"])
+        banned = [s for s in self.surnames if check_roster.name_hash(s) in deny[1]]
         if banned:
             sys.exit(f"surnames.txt holds denied surnames: {', '.join(banned)}")
         self.used = {}
         self.people = set()
 
-    def surname(self, rng, origin, tries=60):
+    def surname(self, rng, tries=60):
         # Drawn from the whole list and redrawn when taken, rather than picked
         # from what is left, so that one changed member leaves the others as
         # they were unless they happened to draw the same surname.
-        pool = self.surnames[origin]
+        pool = self.surnames
         for attempt in range(tries):
             name = rng.choice(pool)
             if self.used.get(name, 0) < (1 if attempt < tries // 2 else MAX_PER_SURNAME):
@@ -135,7 +135,7 @@ class Names:
         origins = list(ORIGINS[part])
         for _ in range(tries):
             origin = rng.choices(origins, [ORIGINS[part][o] for o in origins])[0]
-            surname = self.surname(rng, origin)
+            surname = self.surname(rng)
             if surname is None:
                 continue
             own = rng.random() < OWN_FORENAME.get(origin, 0.8)

@@ -4,8 +4,9 @@ from the table speech.txt in this folder.
 
 Pimbo is spoken by espeak-ng, always in the same voice, then put into a hall
 with sox's reverb; the clips that close on an ovation get applause made here
-from shaped noise, and some get shouts from the floor. Every clip has its own
-fixed seed, so two runs give the same files byte for byte.
+from shaped noise, and some get shouts from the floor. Each clip ends on the
+pause he leaves before his next line, longer after applause. Every clip has
+its own fixed seed, so two runs give the same files byte for byte.
 
 Run: python3 gen_speech.py          (all clips)
      python3 gen_speech.py 7 73     (just those)
@@ -49,6 +50,12 @@ TAIL = 0.35  # seconds of room left to ring after the last sound, at most
 # espeak pauses for half a second at every full stop; on a platform that is
 # dead air, so longer pauses are cut down to this
 PAUSE = 0.25
+# The breath an orator takes after each line before the next, in seconds: the
+# speechmaker plays clip after clip, so without it the lines run together.
+# After an ovation he waits longer, for the hall to settle. Each clip draws its
+# own from a seed of its own, apart from the one its sound is made with.
+AFTER_WORDS = (0.35, 0.6)
+AFTER_APPLAUSE = (0.8, 1.1)
 
 # Which clips each phase of the speech draws from (the speechmaker's tables).
 PHASES = {
@@ -285,7 +292,13 @@ def make_clip(clip, tmp):
     fo = min(len(wet), int(0.1 * OUT_RATE))
     for i in range(fo):
         wet[len(wet) - 1 - i] *= i / fo
-    return wet
+    return wet + [0.0] * int(round(pause_after(clip) * OUT_RATE))
+
+
+def pause_after(clip):
+    """Seconds of silence at the end of the clip, before the speechmaker's next."""
+    low, high = AFTER_APPLAUSE if clip.applause else AFTER_WORDS
+    return round(random.Random(f"pause after {clip.number}").uniform(low, high), 2)
 
 
 def write_clip(path, x):

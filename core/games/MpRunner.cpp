@@ -59,13 +59,8 @@ void MpRunner::tick(Rect desktop, bool quiet)
     // The figures stand about 15 pixels wide in their 32-pixel cells; these
     // offsets bring them into the 15-pixel window. The dead one is not drawn.
     const int frame = mp.Currentframe();
-    if (!quiet && frame != 4) {
-        const Rect changed = mp.PlaceOn(mpBack, surface, frame == 2 ? -5 : -8, 0);
-        if (frame != drawnFrame_) {
-            drawnFrame_ = frame;
-            host_.surfaceChanged(changed);
-        }
-    }
+    if (!quiet && frame != 4)
+        drawLiving();
 
     const int oldLeft = left, oldTop = top;
     left += driftX;
@@ -101,6 +96,16 @@ void MpRunner::tick(Rect desktop, bool quiet)
     }
     mp.setCurrentframe(3);
     mp.setCurrentframe(partyFrame(chooser_.selectedEntry()));
+}
+
+void MpRunner::drawLiving()
+{
+    const int frame = mp.Currentframe();
+    const Rect changed = mp.PlaceOn(mpBack, surface, frame == 2 ? -5 : -8, 0);
+    if (frame != drawnFrame_) {
+        drawnFrame_ = frame;
+        host_.surfaceChanged(changed);
+    }
 }
 
 void MpRunner::follow()
@@ -148,6 +153,12 @@ int64_t MpRunner::shown(Rect desktop)
 {
     const int64_t ticks = missed_.resumed(clock_.now());
     replay(ticks, desktop);
+    // Back alive at once: the surface still holds the corpse of the last kill,
+    // and a window shown again so soon after it that no tick has passed takes
+    // the chooser's MP as that tick would have.
+    if (mp.Currentframe() == 4)
+        mp.setCurrentframe(partyFrame(chooser_.selectedEntry()));
+    drawLiving();
     host_.moveWindow(left, top);
     return ticks;
 }

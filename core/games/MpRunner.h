@@ -62,8 +62,9 @@ public:
 
     // --- the window hidden and shown ------------------------------------------------------
     void hidden();
-    // Runs the ticks missed while hidden, without drawing, and puts the window
-    // where they left it. Returns the number of ticks replayed.
+    // Runs the ticks missed while hidden, without drawing, draws the living
+    // figure they leave and puts the window where they left it. Returns the
+    // number of ticks replayed.
     int64_t shown(Rect desktop);
     void replay(int64_t ticks, Rect desktop);
 
@@ -78,6 +79,8 @@ public:
 
 private:
     void tick(Rect desktop, bool quiet);
+    // The current frame, alive, at its offset; the window told only of a new frame.
+    void drawLiving();
     int32_t draw(uint32_t bound) { return random_.draw(bound); }
 
     MpRunnerHost& host_;

@@ -31,7 +31,7 @@ Moment drawParliament(Moment today, int64_t firstDay, int32_t span, Random& rand
 } // namespace
 
 Decision LaunchPlan::decide(const Modes& modes, const DateTime& now, std::optional<int64_t> idleMs,
-                            bool petRunning, Random& random)
+                            bool petRunning, Random& random, Courtesy courtesy)
 {
     Decision decision;
     const Moment here = momentOf(now);
@@ -102,6 +102,24 @@ Decision LaunchPlan::decide(const Modes& modes, const DateTime& now, std::option
     } else {
         idleGiven_ = false;
         lastIdleMs_.reset();
+    }
+
+    // A start that waited for a full-screen window comes when nothing newer is
+    // due; a briefing only while its hour's minutes last.
+    if (waiting_ == Reason::News
+        && (here.day * 24 + now.hour != waitingHour_ || now.minute > newsWindowMinutes))
+        waiting_ = Reason::None;
+    if (due == Reason::None)
+        due = waiting_;
+    waiting_ = Reason::None;
+    if (due != Reason::None && (courtesy.quiet || courtesy.startWaits)) {
+        decision.held = due;
+        decision.holdFor = courtesy.quiet ? Hold::Quiet : Hold::FullScreen;
+        if (!courtesy.quiet) {
+            waiting_ = due;
+            waitingHour_ = here.day * 24 + now.hour;
+        }
+        due = Reason::None;
     }
 
     if (due != Reason::None) {

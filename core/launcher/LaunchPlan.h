@@ -35,6 +35,16 @@ namespace pm::launcher {
 
 enum class Reason { None, Login, News, Parliament, Idle };
 
+// What the desktop asks of a start that is due. While Pimbo is quiet nothing
+// starts, and the start counts as given; while a full-screen window has the
+// desktop (and he steps aside for it) the start waits until it leaves full
+// screen. A news briefing that waited past its minutes is dropped.
+struct Courtesy {
+    bool quiet = false;
+    bool startWaits = false;
+};
+enum class Hold { None, Quiet, FullScreen };
+
 const char* describe(Reason reason);
 
 struct Decision {
@@ -43,6 +53,9 @@ struct Decision {
     Reason start = Reason::None;
     // A start that was due but left alone because a pet is running.
     Reason skipped = Reason::None;
+    // A start that was due but held back, and why.
+    Reason held = Reason::None;
+    Hold holdFor = Hold::None;
     // A newly drawn parliamentary moment, to be kept in the settings file.
     std::optional<Moment> newParlday;
     // Until the next decision: never longer than a minute, so that a change of
@@ -62,7 +75,7 @@ public:
     static constexpr int64_t wakeMarginMs = 50;
 
     Decision decide(const Modes& modes, const DateTime& now, std::optional<int64_t> idleMs,
-                    bool petRunning, Random& random);
+                    bool petRunning, Random& random, Courtesy courtesy = {});
 
 private:
     bool loginDone_ = false;
@@ -70,6 +83,8 @@ private:
     bool idleGiven_ = false;
     std::optional<int64_t> lastIdleMs_;
     std::optional<Moment> drawn_;  // the moment drawn last, in case the file did not keep it
+    Reason waiting_ = Reason::None;  // held back for a full-screen window
+    int64_t waitingHour_ = 0;        // the hour of a waiting news briefing
 };
 
 } // namespace pm::launcher

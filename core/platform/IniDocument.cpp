@@ -6,7 +6,8 @@
 namespace pm {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The profile rules' blanks: spaces, tabs, vertical tabs and form feeds.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 std::string lower(std::string_view s)

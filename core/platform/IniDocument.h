@@ -38,7 +38,7 @@ public:
     // early, a line break in either), or nothing when it can. Blanks around
     // the names are dropped on writing and do not count.
     static const char* unstorableName(std::string_view section, std::string_view key);
-    // Blanks (spaces and tabs) off both ends.
+    // Blanks (spaces, tabs, vertical tabs and form feeds) off both ends.
     static std::string_view trim(std::string_view s);
 
 private:

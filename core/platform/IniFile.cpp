@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -226,17 +227,45 @@ void syncFolder(const std::filesystem::path& folder, const std::string& path)
         refuse(path, error);
 }
 
-// Writes text to a temporary file beside path and renames it over path.
-void replaceFile(const std::string& path, const std::string& text, mode_t mode)
+// Creates the temporary file: temp ends in six X that become letters no
+// other file there has. The system takes the user's umask off createMode, as
+// it does for any program's new file.
+int createTemporary(std::string& temp, mode_t createMode)
+{
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t at = temp.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char noise[6] = {};
+        if (::getrandom(noise, sizeof noise, 0) != sizeof noise) {
+            // No entropy source: the clock and the attempt still differ.
+            const auto t = realNow();
+            for (std::size_t i = 0; i < sizeof noise; ++i)
+                noise[i] = static_cast<unsigned char>((t.tv_nsec >> (5 * i)) + attempt * 7 + i);
+        }
+        for (std::size_t i = 0; i < sizeof noise; ++i)
+            temp[at + i] = letters[noise[i] % (sizeof letters - 1)];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes text to a temporary file beside path and renames it over path. A
+// file that exists keeps its permissions (the copy stays private to its
+// owner until it has them); a new one gets a new file's: 0666 less the umask.
+void replaceFile(const std::string& path, const std::string& text, std::optional<mode_t> mode)
 {
     const std::filesystem::path target(path);
     std::string temp = (target.parent_path() / (savingPrefix(target) + "XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = createTemporary(temp, mode ? 0600 : 0666);
     if (fd < 0)
         refuse(path, errno);
     try {
         writeAllBytes(fd, text, path);
-        if (::fchmod(fd, mode & 07777) != 0 || ::fsync(fd) != 0)
+        if ((mode && ::fchmod(fd, *mode & 07777) != 0) || ::fsync(fd) != 0)
             refuse(path, errno);
     } catch (...) {
         ::close(fd);
@@ -379,6 +408,9 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     Signature sig;
     struct stat status{};
     auto document = load(path, &sig, &status);
+    // A folder has two links or more of its own: its kind is told first.
+    if (sig.exists && S_ISDIR(status.st_mode))
+        refuse(path, "it is a folder, not a file");
     if (sig.exists && status.st_nlink > 1)
         refuse(path, "the file has " + std::to_string(status.st_nlink)
                    + " hard links, and replacing it would split them");
@@ -387,7 +419,8 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     try {
         for (std::size_t i = 0; i < count; ++i)
             document->set(first[i].section, first[i].key, first[i].value);
-        replaceFile(real, document->text(), sig.exists ? status.st_mode : 0644);
+        replaceFile(real, document->text(),
+                    sig.exists ? std::optional<mode_t>(status.st_mode) : std::nullopt);
     } catch (...) {
         cache().erase(path);  // the cached copy holds changes that never landed
         throw;
@@ -403,6 +436,11 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     } else {
         cache().erase(path);
     }
+}
+
+std::filesystem::path IniFile::fileBehindLinks(const std::filesystem::path& path)
+{
+    return realFile(path.string());
 }
 
 void IniFile::clearCache()

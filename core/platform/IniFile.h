@@ -8,9 +8,10 @@
 //     around them ("[ pimbo1 ]", " health ="); the first of duplicate
 //     sections or keys wins. Lines starting with ';' are comments.
 //   * A text value is the raw rest of the line after the first '=' (commas,
-//     quotes and further '=' included), with surrounding blanks trimmed and
-//     then one pair of matching double or single quotes around it dropped
-//     (health="64" reads 64; a lone or unbalanced quote stays).
+//     quotes and further '=' included), with surrounding blanks (spaces,
+//     tabs, vertical tabs, form feeds) trimmed and then one pair of matching
+//     double or single quotes around it dropped (health="64" reads 64; a lone
+//     or unbalanced quote stays).
 //   * An integer is decimal, or hexadecimal when it begins with "0x"; a text
 //     that is no number, or a missing key, reads as the default. A boolean is
 //     an integer, 0 false and anything else true, written as "1" or "0".
@@ -33,8 +34,11 @@
 //     refused; names are written without blanks around them.
 //   * A settings file that is a symbolic link is written through it: the
 //     file at the end of the chain of links is replaced in its own folder and
-//     the links stay. A file with more than one hard link is refused, since
-//     replacing it would leave its other names holding the old text.
+//     the links stay. A folder where the file should be is refused as a
+//     folder; a file with more than one hard link is refused, since
+//     replacing it would leave its other names holding the old text. A new
+//     file gets the permissions any program gives a new file (read and
+//     write for all, less the user's umask); a replaced one keeps its own.
 //   * Whatever is read from the cached copy after a write is exactly what a
 //     fresh start reading the file would read.
 //
@@ -91,6 +95,10 @@ public:
 
     // The integer rule on its own: decimal or "0x" hexadecimal, else nothing.
     static std::optional<int32_t> parseInteger(std::string_view text);
+    // The file a write replaces: the path itself or, for a symbolic link, the
+    // file at the end of its chain of links, which need not exist yet. A loop
+    // of links throws SettingsError.
+    static std::filesystem::path fileBehindLinks(const std::filesystem::path& path);
     // Drops the cached copies of every file (tests that fake another writer).
     static void clearCache();
 

@@ -23,9 +23,10 @@ std::filesystem::path programDir();
 
 // A new user has no settings file yet: the installed template, with the
 // statements database, the job titles and a healthy new pet, is copied into
-// place first. Returns the settings file's path. The folder is created when
-// missing; a failure to copy leaves no file, and the pet then starts from the
-// defaults.
+// place first, as a new file of the user's (0666 less the umask). Returns the
+// settings file's path. The folder is created when missing; a symbolic link
+// there whose file does not exist yet stays, and the copy becomes its file; a
+// failure to copy leaves no file, and the pet then starts from the defaults.
 std::filesystem::path prepareSettingsFile(const std::filesystem::path& configFolder,
                                           const std::filesystem::path& dataFolder);
 

@@ -92,7 +92,7 @@ void Speechmaker::speek()
 
 bool Speechmaker::clipExists(int16_t number) const
 {
-    return fileExists(speechDir_ + clipName(number));
+    return !unplayable_.contains(number) && fileExists(speechDir_ + clipName(number));
 }
 
 bool Speechmaker::anyClipOfPhase() const
@@ -115,22 +115,23 @@ void Speechmaker::chooseClip()
 }
 
 // Starts the clip due, if its file is there: the installed one first, else
-// the bare name in the current folder. A player error leaves the clip due,
-// to be tried again.
+// the bare name in the current folder. A player error leaves a clip due and
+// marks this one unplayable, so that the next step draws another.
 void Speechmaker::startClip()
 {
     const std::string name = clipName(clipNumber_);
     const std::filesystem::path installed = installDir_ / name;
     const std::filesystem::path file = fileExists(installed) ? installed : std::filesystem::path(name);
-    if (!fileExists(file))
+    if (!fileExists(file) || unplayable_.contains(clipNumber_))
         return;
     try {
         player_.open(file.string());
         player_.setNotify(true);
         player_.play(false);
-    } catch (const DeviceError&) {
+    } catch (const DeviceError& error) {
+        unplayable_.insert(clipNumber_);
         retryWanted_ = true;
-        return;
+        throw DeviceError("Cannot play " + file.string() + ": " + error.what());
     }
     clipDue_ = false;
     clipNumber_ = -1;

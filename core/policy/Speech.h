@@ -5,6 +5,10 @@
 // plays to its end and the speech pauses at that boundary; pressed again, it
 // resumes in the same phase.
 //
+// A clip that is there but cannot be played (a damaged file) is reported once,
+// by the DeviceError of the step that tried it, and from then on counts as
+// missing: the speech draws another in its place.
+//
 // The speech has a player of its own, deaf to the sound switch. Nothing here
 // ticks: a step runs when something can change (the button, the end of a clip,
 // a retry after a player error), and does what a step run every few
@@ -18,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 
@@ -48,7 +53,10 @@ public:
                 std::filesystem::path installDir);
 
     void rnd();    // creation: seed, first phase, where the clips are
-    void speek();  // one step of the speech
+    // One step of the speech. Throws DeviceError, once for each clip, when a
+    // clip fails to play; the step is over then, and the clip missing from
+    // then on.
+    void speek();
 
     // The check box that says whether the speech is on.
     bool sp() const { return sp_; }
@@ -57,7 +65,8 @@ public:
     void clipFinished(MediaPlayer::Completion result);
     // A clip has been started and has not been reported finished.
     bool clipPlaying() const { return report_ == Report::None && !clipDue_; }
-    // The last step failed to start a clip: step again after retryDelayMs.
+    // The last step failed to start a clip: step again after retryDelayMs,
+    // when another clip is drawn in its place.
     bool retryWanted() const { return retryWanted_; }
     // How many clips have been started in all.
     uint64_t clipsStarted() const { return clipsStarted_; }
@@ -93,6 +102,7 @@ private:
     bool retryWanted_ = false;
     uint64_t clipsStarted_ = 0;
     Report report_ = Report::Successful;
+    std::set<int16_t> unplayable_;  // clips that failed to play this run
 };
 
 } // namespace pm

@@ -9,9 +9,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -274,6 +277,38 @@ TEST_F(AudioTest, FileThatIsNoSoundIsADeviceError)
     }
 }
 
+// A damaged clip of the speech shows the error box once; the retry a second
+// later passes it over like a missing clip instead of opening it again.
+TEST_F(AudioTest, ASpeechClipThatIsNoSoundIsReportedOnceThenPassedOver)
+{
+    useDriver("dummy");
+    const fs::path dir = tempDir() / "damaged";
+    fs::create_directories(dir);
+    for (const char* name : {"7.pbx", "73.pbx"})  // of the opening phase only 7
+        std::ofstream(dir / name) << "Minutes of the last meeting of the committee.\n";
+    QStringList reports;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&reports] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reports << box->text();
+            box->done(0);
+        }
+    });
+    closer.start(20);
+
+    pm::LcgRandom random;
+    pm::SystemClock clock;
+    pm::SpeechWindow speechmaker(random, clock, dir);
+    speechmaker.sp()->setChecked(true);
+    runEvents(2500ms);  // past two retries' worth
+    speechmaker.sp()->setChecked(false);
+
+    ASSERT_EQ(reports.size(), 1) << reports.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("7.pbx"))) << reports[0].toStdString();
+    EXPECT_EQ(speechmaker.speech().clipsStarted(), 0u);
+    EXPECT_FALSE(speechmaker.speech().retryWanted());
+}
+
 TEST_F(AudioTest, WithoutAudioEverythingIsSilentAndQuick)
 {
     useDriver("no-such-driver");
@@ -299,3 +334,35 @@ TEST_F(AudioTest, WithoutAudioEverythingIsSilentAndQuick)
 }
 
 } // namespace
+
+// Muted (or quiet, or stepping aside for a full-screen window): the music
+// stops at once, no player opens the device, effects do not wait; unmuted, the
+// next sound plays again.
+TEST_F(AudioTest, SilenceStopsEverySoundAtOnceAndKeepsTheDeviceClosed)
+{
+    useDriver("dummy");
+    SdlAudio& audio = SdlAudio::instance();
+    SdlMediaPlayer effect(Kind::Wave), music(Kind::Music);
+    music.open(soundFile("things.mid"));
+    music.play(false);
+    ASSERT_TRUE(music.isPlaying());
+
+    audio.setSilent(true);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    effect.open(soundFile("hit1.pbx"));
+    const auto start = Clock::now();
+    effect.play(true);
+    EXPECT_LT(secondsSince(start), 0.1) << "a silent effect still waited for its length";
+    music.play(false);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(music.isPlaying());
+
+    audio.setSilent(false);
+    effect.play(false);
+    EXPECT_TRUE(audio.isOpen());
+    EXPECT_TRUE(effect.isPlaying());
+    effect.close();
+    music.close();
+}

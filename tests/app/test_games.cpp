@@ -1,6 +1,7 @@
 // The gallery, the desktop MP and the chooser on Qt's offscreen platform:
 // controls where the layout puts them, the Sniper and Free buttons, clicks on
-// the free area only, the right button, and timers that stop while hidden.
+// the free area only, the right button, timers that stop while hidden, and a
+// figure freed again after a kill that shows alive from its first paint.
 #include "DesktopMpWindow.h"
 #include "GalleryWindow.h"
 #include "MpChooser.h"
@@ -239,6 +240,24 @@ TEST(DesktopMpWindow, ADoubleClickKillsAndHidesIt)
     EXPECT_EQ(rig.form3->size(), QSize(15, 32));
     EXPECT_FALSE(rig.form3->timer()->isActive());
     EXPECT_EQ(rig.effects.log.back(), "close");
+}
+
+TEST(DesktopMpWindow, FreedAgainAfterAKillHeIsAliveInHisFirstPicture)
+{
+    GamesRig rig;
+    rig.dir.write("install/laser.pbx", "RIFF");
+    rig.shootout->show();
+    rig.form3->show();
+    rig.form3->runner().Timer1Timer(DesktopMpWindow::desktop());  // takes the first MP
+    rig.form3->runner().Timer1Timer(DesktopMpWindow::desktop());  // draws him
+    const QImage alive = rig.form3->grab().toImage();
+    QTest::mouseDClick(rig.form3.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_FALSE(rig.form3->isVisible());
+
+    // Freed again at once, before any tick: the first paint shows him alive.
+    QTest::mouseClick(rig.in<QAbstractButton>(rig.shootout.get(), "Free"), Qt::LeftButton);
+    ASSERT_TRUE(rig.form3->isVisible());
+    EXPECT_EQ(rig.form3->grab().toImage(), alive);
 }
 
 TEST(DesktopMpWindow, ShowingItAgainFirstReplaysTheDriftItMissed)

@@ -3,6 +3,7 @@
 // writing the same file, and files no editor should ever have produced.
 #include "platform/IniDocument.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include "support/Fakes.h"
 
@@ -143,6 +144,14 @@ const ReadCase readCases[] = {
     {"lone quote stays", "[p]\ns=\"\n", "p", "s", As::String, "?", "\""},
     {"unbalanced quote stays", "[p]\ns=\"abc\n", "p", "s", As::String, "?", "\"abc"},
     {"mixed quotes stay", "[p]\ns='abc\"\n", "p", "s", As::String, "?", "'abc\""},
+    // Vertical tabs and form feeds are blanks like spaces and tabs.
+    {"integer ending in a vertical tab", "[p]\nk=42\v\n", "p", "k", As::Integer, "-1", "42"},
+    {"integer ending in a form feed", "[p]\nk=0x1F\f\n", "p", "k", As::Integer, "-1", "31"},
+    {"text among form feeds and vertical tabs", "[p]\ns=\f\v Pimbo \t\v\f\n", "p", "s",
+     As::String, "?", "Pimbo"},
+    {"quotes inside vertical tabs", "[p]\ns=\v\"64\"\v\n", "p", "s", As::String, "?", "64"},
+    {"key and section names among form feeds", "[\fp\v]\n\fk\v=5\n", "p", "k", As::Integer,
+     "-1", "5"},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
@@ -411,6 +420,89 @@ TEST(IniFile, NameTheFileCannotHoldIsRefused)
     }
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"pimbo.INI"});
 }
+
+// --- what sits at the settings path before the first start -------------------------------
+
+// What the settings path holds, how the first settings file comes about, and
+// under which umask; then what the path holds afterwards.
+enum class AtPath { Nothing, DanglingLink, Folder };
+enum class Start { FirstWrite, TemplateCopy };
+
+struct FirstFileCase {
+    const char* what;
+    AtPath at;
+    Start start;
+    mode_t umask;
+    mode_t mode;         // of the file made, through the link where there is one
+    const char* refusal;  // part of the message of a refused write, or null
+};
+
+const FirstFileCase firstFileCases[] = {
+    {"write, umask 022", AtPath::Nothing, Start::FirstWrite, 022, 0644, nullptr},
+    {"write, umask 002", AtPath::Nothing, Start::FirstWrite, 002, 0664, nullptr},
+    {"write, umask 077", AtPath::Nothing, Start::FirstWrite, 077, 0600, nullptr},
+    {"template, umask 022", AtPath::Nothing, Start::TemplateCopy, 022, 0644, nullptr},
+    {"template, umask 002", AtPath::Nothing, Start::TemplateCopy, 002, 0664, nullptr},
+    {"template, umask 077", AtPath::Nothing, Start::TemplateCopy, 077, 0600, nullptr},
+    {"dangling link, write", AtPath::DanglingLink, Start::FirstWrite, 027, 0640, nullptr},
+    {"dangling link, template", AtPath::DanglingLink, Start::TemplateCopy, 027, 0640, nullptr},
+    {"folder, write", AtPath::Folder, Start::FirstWrite, 022, 0, "it is a folder"},
+    {"folder, template", AtPath::Folder, Start::TemplateCopy, 022, 0, nullptr},
+};
+
+void PrintTo(const FirstFileCase& c, std::ostream* os) { *os << c.what; }
+
+class IniFirstFile : public ::testing::TestWithParam<FirstFileCase> {};
+
+TEST_P(IniFirstFile, IsTheUsersNewFileWhereThePathLeads)
+{
+    const FirstFileCase& c = GetParam();
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "dotfiles");
+    const std::string templateText = "[pimbo1]\nhealth=100\n";
+    dir.write("data/pimbo.INI", templateText);
+    fs::permissions(dir / "data" / "pimbo.INI", fs::perms(0444));
+    const fs::path settings = dir / "config" / "pimbo.INI";
+    fs::path file = settings;  // where the text ends up
+    if (c.at == AtPath::DanglingLink) {
+        fs::create_symlink("../dotfiles/pimbo.INI", settings);
+        file = dir / "dotfiles" / "pimbo.INI";
+    } else if (c.at == AtPath::Folder) {
+        fs::create_directories(settings / "inside");
+    }
+
+    const mode_t before = ::umask(c.umask);
+    std::string refusal;
+    try {
+        if (c.start == Start::TemplateCopy)
+            EXPECT_EQ(prepareSettingsFile(dir / "config", dir / "data"), settings);
+        else
+            IniFile(settings).WriteInteger("pimbo1", "health", 100);
+    } catch (const SettingsError& error) {
+        refusal = error.what();
+    }
+    ::umask(before);
+    IniFile::clearCache();
+
+    if (c.refusal)
+        EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    else
+        EXPECT_EQ(refusal, "");
+    if (c.at == AtPath::Folder) {
+        EXPECT_TRUE(fs::is_directory(settings / "inside"));
+        return;
+    }
+    EXPECT_EQ(fs::is_symlink(settings), c.at == AtPath::DanglingLink);
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(c.mode));
+    EXPECT_EQ(IniFile(settings).ReadInteger("pimbo1", "health", -1), 100);
+    // Nothing half-made stays beside it.
+    EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string>{"pimbo.INI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniFirstFile, ::testing::ValuesIn(firstFileCases));
 
 // --- the replacement --------------------------------------------------------------------------
 

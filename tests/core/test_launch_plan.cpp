@@ -271,3 +271,77 @@ TEST(LaunchPlan, ModesDueTogetherStartOnePet)
 }
 
 } // namespace
+
+// --- quiet and full-screen windows --------------------------------------------------------
+
+TEST(LaunchPlan, QuietAndFullScreenHoldStartsBack)
+{
+    // One session per row: each decision with its quiet and full-screen
+    // state, and what starts, what is held and why.
+    struct Step {
+        DateTime now;
+        Courtesy courtesy;
+        Reason start;
+        Reason held;
+        Hold holdFor;
+        bool petRunning = false;
+    };
+    struct Case {
+        const char* name;
+        Modes modes;
+        std::vector<Step> steps;
+    };
+    const Courtesy free{}, quiet{true, false}, fullScreen{false, true}, both{true, true};
+    const Case cases[] = {
+        {"login while quiet is dropped", only(&Modes::startup),
+         {{at(15, 8, 0), quiet, Reason::None, Reason::Login, Hold::Quiet},
+          {at(15, 9, 0), free, Reason::None, Reason::None, Hold::None}}},
+        {"login waits for the full-screen window", only(&Modes::startup),
+         {{at(15, 8, 0), fullScreen, Reason::None, Reason::Login, Hold::FullScreen},
+          {at(15, 8, 10), fullScreen, Reason::None, Reason::Login, Hold::FullScreen},
+          {at(15, 8, 20), free, Reason::Login, Reason::None, Hold::None},
+          {at(15, 8, 21), free, Reason::None, Reason::None, Hold::None}}},
+        {"quiet wins over full screen", only(&Modes::startup),
+         {{at(15, 8, 0), both, Reason::None, Reason::Login, Hold::Quiet},
+          {at(15, 8, 1), free, Reason::None, Reason::None, Hold::None}}},
+        {"news while quiet, then the next hour", only(&Modes::newsb),
+         {{at(15, 11, 0), quiet, Reason::None, Reason::News, Hold::Quiet},
+          {at(15, 11, 1), free, Reason::None, Reason::None, Hold::None},
+          {at(15, 12, 0), free, Reason::News, Reason::None, Hold::None}}},
+        {"news waits within its minutes", only(&Modes::newsb),
+         {{at(15, 11, 0), fullScreen, Reason::None, Reason::News, Hold::FullScreen},
+          {at(15, 11, 2), free, Reason::News, Reason::None, Hold::None}}},
+        {"news that waited past its minutes is dropped", only(&Modes::newsb),
+         {{at(15, 11, 0), fullScreen, Reason::None, Reason::News, Hold::FullScreen},
+          {at(15, 11, 3), free, Reason::None, Reason::None, Hold::None},
+          {at(15, 12, 0), free, Reason::News, Reason::None, Hold::None}}},
+        {"a waiting start meets a pet up", only(&Modes::startup),
+         {{at(15, 8, 0), fullScreen, Reason::None, Reason::Login, Hold::FullScreen},
+          {at(15, 8, 5), free, Reason::None, Reason::None, Hold::None, true},
+          {at(15, 8, 6), free, Reason::None, Reason::None, Hold::None}}},
+    };
+    for (const Case& c : cases) {
+        LaunchPlan plan;
+        ScriptedRandom random;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            const Decision d = plan.decide(c.modes, step.now, std::nullopt, step.petRunning, random,
+                                           step.courtesy);
+            EXPECT_EQ(d.start, step.start) << c.name << ", step " << i;
+            EXPECT_EQ(d.held, step.held) << c.name << ", step " << i;
+            EXPECT_EQ(d.holdFor, step.holdFor) << c.name << ", step " << i;
+        }
+    }
+}
+
+TEST(LaunchPlan, AnIdleStartWaitsForTheFullScreenWindow)
+{
+    Modes modes = only(&Modes::scsav);
+    modes.savtim = 1;
+    LaunchPlan plan;
+    ScriptedRandom random;
+    EXPECT_EQ(plan.decide(modes, at(15, 9, 0), minute, false, random, {false, true}).held, Reason::Idle);
+    EXPECT_EQ(plan.decide(modes, at(15, 9, 1), 2 * minute, false, random, {false, true}).held,
+              Reason::Idle);
+    EXPECT_EQ(plan.decide(modes, at(15, 9, 2), 3 * minute, false, random, {}).start, Reason::Idle);
+}

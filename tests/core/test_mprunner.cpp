@@ -1,6 +1,7 @@
 // The desktop MP's rules: the drift and its four chances, the wrap round a
 // virtual desktop of two monitors, the party from the chooser's selection,
-// dragging, the right button, the kill, and the replay of hidden ticks.
+// dragging, the right button, the kill, the replay of hidden ticks, and the
+// living figure on the surface before a window shown again appears.
 #include "games/MpRunner.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"
@@ -18,11 +19,12 @@ using Log = std::vector<std::string>;
 constexpr Rect twoMonitors{-1280, 0, 3200, 1080};
 
 struct RunnerRig {
-    explicit RunnerRig(std::vector<std::string> roster = smallRoster())
+    explicit RunnerRig(std::vector<std::string> roster = smallRoster(),
+                       PixelBuffer sheet = PixelBuffer(128, 32, colors::white))
         : chooser(std::move(roster)), runner(host, {random, clock, effects, dir.path()}, chooser)
     {
         dir.write("laser.pbx", "RIFF");
-        runner.setupSprite(PixelBuffer(128, 32, colors::white));
+        runner.setupSprite(std::move(sheet));
         runner.sizey();
     }
     // A tick in which no drift changes.
@@ -177,6 +179,39 @@ TEST(MpRunner, ADeviceErrorLeavesTheDeadFigureVisibleAndWide)
     rig.quietTick();
     rig.quietTick();
     EXPECT_EQ(rig.host.log.back(), "drawn");
+}
+
+TEST(MpRunner, ShownAgainAfterAKillHeIsAliveBeforeAnyTick)
+{
+    // Each cell a colour of its own: blue, red, yellow, and the corpse black.
+    PixelBuffer sheet(128, 32, colors::white);
+    const Pixel cells[] = {rgb(0, 0, 255), colors::red, colors::yellow, colors::black};
+    for (int frame = 0; frame < 4; ++frame)
+        sheet.fillRect({frame * 32, 0, 32, 32}, cells[frame]);
+    // Shown again at once, and after three ticks' worth of hiding.
+    for (const int hiddenMs : {0, 350}) {
+        SCOPED_TRACE(hiddenMs);
+        RunnerRig rig(smallRoster(), sheet);
+        rig.chooser.select(0);  // Labour: red
+        rig.runner.shown(twoMonitors);
+        rig.quietTick();
+        rig.quietTick();
+        ASSERT_EQ(rig.runner.surface.pixel(7, 16), colors::red);
+        rig.runner.closy();
+        rig.runner.hidden();
+        ASSERT_EQ(rig.runner.surface.pixel(7, 16), colors::black);
+
+        rig.clock.advance(hiddenMs);
+        for (int tick = 0; tick < hiddenMs / MpRunner::tickMs; ++tick)
+            rig.random.expect(100, 1).expect(100, 1).expect(100, 1).expect(100, 1);
+        rig.host.log.clear();
+        rig.runner.shown(twoMonitors);
+        EXPECT_TRUE(rig.random.done());
+        EXPECT_EQ(rig.runner.mp.Currentframe(), 2);
+        for (int x = 0; x < MpRunner::aliveWidth; ++x)
+            EXPECT_EQ(rig.runner.surface.pixel(x, 16), colors::red) << x;
+        EXPECT_EQ(rig.host.log, (Log{"drawn"}));
+    }
 }
 
 TEST(MpRunner, AnEmptyRosterGivesAYellowFigureAndNoSelection)

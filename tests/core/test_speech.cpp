@@ -1,7 +1,7 @@
 // The speechmaker: two clips a phase through the four phases, phase 3 going
 // round again on a coin toss, missing clips drawn again, a damaged install
-// starting nothing, the button pausing at a clip boundary, and a player error
-// retried on the next step rather than in a loop.
+// starting nothing, the button pausing at a clip boundary, and a clip that
+// cannot be played reported once and then passed over like a missing one.
 #include "policy/Speech.h"
 #include "support/DrawScript.h"
 #include "support/Fakes.h"
@@ -154,25 +154,39 @@ TEST(Speech, TurnedOffTheClipPlaysOutAndTurnedOnTheSamePhaseGoesOn)
     EXPECT_EQ(rig.maker.speechPhase(), 1);
 }
 
-// Each step makes one try; the window steps again after a pause, and the same
-// clip is tried, without a new draw.
-TEST(Speech, APlayerErrorLeavesTheClipDueForOneRetryAStep)
+// A clip that is there but cannot be played: the step that tries it reports
+// it, once, and asks for another step; from then on it counts as missing, so
+// the next steps draw past it, and the speech goes on with the others.
+TEST(Speech, AClipThatCannotBePlayedIsReportedOnceThenCountsAsMissing)
 {
     SpeechRig rig(allClips());
     rig.maker.setSp(true);
     rig.player.failOnOpen = true;
-    script(rig.random, {{26, 0}});
-    rig.maker.speek();
+    script(rig.random, {{26, 0}});  // 7
+    try {
+        rig.maker.speek();
+        ADD_FAILURE() << "the damaged clip was not reported";
+    } catch (const DeviceError& error) {
+        EXPECT_NE(std::string(error.what()).find("7.pbx"), std::string::npos) << error.what();
+    }
     EXPECT_TRUE(rig.random.done());
     EXPECT_TRUE(rig.maker.retryWanted());
     EXPECT_TRUE(rig.maker.clipDue());
-    EXPECT_EQ(rig.opens().size(), 1u);
+    EXPECT_EQ(rig.opens(), std::vector<std::string>{rig.clip(7)});
 
+    // The retry draws past 7, as past a missing clip, and plays 61.
     rig.player.failOnOpen = false;
-    rig.maker.speek();
+    script(rig.random, {{26, 0}, {26, 1}});
+    EXPECT_NO_THROW(rig.maker.speek());
+    EXPECT_TRUE(rig.random.done());
     EXPECT_FALSE(rig.maker.retryWanted());
-    EXPECT_EQ(rig.opens(), (std::vector<std::string>{rig.clip(7), rig.clip(7)}));
     EXPECT_TRUE(rig.maker.clipPlaying());
+
+    // The second clip of the phase, and the rhetoric later on, never open it again.
+    script(rig.random, {{26, 0}, {26, 0}, {26, 2}});
+    EXPECT_NO_THROW(rig.maker.clipFinished(Completion::Successful));
+    EXPECT_TRUE(rig.random.done());
+    EXPECT_EQ(rig.opens(), (std::vector<std::string>{rig.clip(7), rig.clip(61), rig.clip(60)}));
 }
 
 // Without the clips installed nothing is due at the start, and the first step

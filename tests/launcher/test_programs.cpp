@@ -4,6 +4,7 @@
 #include "launcher/Moment.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "presence/Presence.h"
 #include "support/Fakes.h"
 
 #include <QElapsedTimer>
@@ -156,6 +157,35 @@ TEST(Pimboload, SetsLoaderInTheFileBeforeItStartsThePetAtLogin)
     EXPECT_NE(second.readAllStandardError().toStdString().find("another launcher is running already"),
               std::string::npos);
     EXPECT_EQ(launcher.state(), QProcess::Running);
+    stop(launcher);
+}
+
+// Quiet (here for the coming hour) holds the login start back; quiet
+// settings it cannot read are said once and ignored.
+TEST(Pimboload, StartsNoPetWhilePimboIsQuiet)
+{
+    pm::SystemClock clock;
+    const auto until = pm::launcher::formatMoment(pm::presence::anHourFrom(clock.now()));
+    {
+        Install install;
+        install.dir.write("config/pimbo.INI",
+                          "[pimbo1]\nstartup=1\n[Pocketmin]\nquietuntil=" + until + "\n");
+        QProcess launcher;
+        install.start(launcher, "pimboload");
+        std::string said;
+        EXPECT_TRUE(waitForError(launcher, said, "Pimbo is quiet; nothing started for the login."))
+            << said;
+        QThread::msleep(300);
+        EXPECT_TRUE(install.records().empty());
+        stop(launcher);
+    }
+    Install install;
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n[Pocketmin]\nquietfrom=tea time\nquietto=07:00\n");
+    QProcess launcher;
+    install.start(launcher, "pimboload");
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1"});
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said, "\"quietfrom\" holds \"tea time\"")) << said;
     stop(launcher);
 }
 

@@ -1,0 +1,243 @@
+#include "PetPresence.h"
+
+#include "FullScreenWatch.h"
+#include "PetMenu.h"
+#include "PetWindow.h"
+#include "QuietHoursDialog.h"
+#include "platform/IniFile.h"
+#include "platform/SdlMediaPlayer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pm {
+
+PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWindow& pet,
+                         FullScreenWatch* watch)
+    : QObject(&pet), settingsFile_(std::move(settingsFile)), clock_(clock), pet_(pet), watch_(watch)
+{
+    auto frnt = [this] { return pet_.findChild<QCheckBox*>(QStringLiteral("frnt")); };
+    PetMenu::Commands commands;
+    commands.state = [this, frnt] {
+        PetMenu::State state;
+        state.shown = shown();
+        state.canHide = QSystemTrayIcon::isSystemTrayAvailable();
+        state.muted = settings_.mute;
+        state.keepOnTop = frnt() && frnt()->isChecked();
+        state.stepAside = settings_.stepAside;
+        return state;
+    };
+    commands.hideOrShow = [this] { hideOrShow(); };
+    commands.mute = [this](bool mute) { setMute(mute); };
+    commands.quietForAnHour = [this] { quietForAnHour(); };
+    commands.quietUntilTomorrow = [this] { quietUntilTomorrow(); };
+    commands.quietHours = [this] { editQuietHours(); };
+    commands.keepOnTop = [frnt](bool ticked) {
+        if (QCheckBox* box = frnt())
+            box->setChecked(ticked);
+    };
+    commands.stepAside = [this](bool on) { setStepAside(on); };
+    commands.help = [this] {
+        if (auto* help = pet_.findChild<QAbstractButton*>(QStringLiteral("Button5")))
+            help->click();
+    };
+    commands.quit = [this] { pet_.close(); };
+    menu_ = new PetMenu(std::move(commands), &pet_);
+    pet_.setContextMenu(menu_);
+
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &PetPresence::reconsider);
+    if (watch_)
+        connect(watch_, &FullScreenWatch::changed, this, &PetPresence::reconsider);
+}
+
+PetPresence::~PetPresence()
+{
+    SdlAudio::instance().setSilent(false);
+}
+
+void PetPresence::start()
+{
+    reconsider();
+    // Where the desktop has no tray the icon waits unseen and docks when one
+    // appears; the menu is on the right-click meanwhile.
+    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    tray_->setObjectName(QStringLiteral("tray"));
+    tray_->setToolTip(QStringLiteral("Pocketmin"));
+    tray_->setContextMenu(menu_);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::DoubleClick)
+            showAndRaise();
+    });
+    tray_->show();
+}
+
+void PetPresence::reconsider()
+{
+    settings_ = presence::readSettings(settingsFile_);
+    for (const std::string& note : settings_.notes)
+        if (notesSaid_.insert(note).second)
+            std::fprintf(stderr, "pimbopet: %s\n", note.c_str());
+
+    const DateTime now = clock_.now();
+    quiet_ = presence::isQuiet(settings_, now);
+    const bool fullScreen = watch_ && watch_->active();
+    const presence::Stance stance = presence::stanceOf(settings_, quiet_, fullScreen);
+
+    SdlAudio::instance().setSilent(stance.silent);
+    const bool hide = stance.hidden || hiddenByHand_;
+    if (hide && !windowsHidden_)
+        hideWindows();
+    else if (!hide && windowsHidden_)
+        showWindows(false);
+    if (stance.lowered != stance_.lowered)
+        stepAside(stance.lowered);
+    stance_ = stance;
+    menu_->refresh();
+    timer_->start(static_cast<int>(presence::msUntilChange(settings_, now)));
+}
+
+// Every window of his that is up goes, except a dialog the user is answering;
+// the same ones come back.
+void PetPresence::hideWindows()
+{
+    hidden_.clear();
+    hidden_.emplace_back(&pet_);  // he comes back even if quiet began before he first showed
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isModal() || window == &pet_
+            || window->inherits("QSystemTrayIconSys"))  // the tray icon's own window
+            continue;
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        hidden_.emplace_back(window);
+    }
+    for (const auto& window : hidden_)
+        window->hide();
+    windowsHidden_ = true;
+}
+
+void PetPresence::showWindows(bool activate)
+{
+    // Showing the freed MP opens his chooser beside him; one that was not up
+    // before goes again, so only what was hidden comes back.
+    std::vector<QPointer<QWidget>> upBefore;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            upBefore.emplace_back(window);
+    auto among = [](const std::vector<QPointer<QWidget>>& windows, QWidget* window) {
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
+    for (const auto& window : hidden_) {
+        if (!window)
+            continue;
+        // Coming back by himself he does not take the keyboard from the user.
+        const bool quietly = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        if (!activate)
+            window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quietly);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == QLatin1String("Free1")
+            && !among(hidden_, window) && !among(upBefore, window))
+            window->hide();
+    }
+    hidden_.clear();
+    windowsHidden_ = false;
+    if (activate) {
+        pet_.raise();
+        pet_.activateWindow();
+    }
+}
+
+void PetPresence::stepAside(bool aside)
+{
+    pet_.stepAside(aside);
+    if (freedMp_) {
+        if (QWindow* window = freedMp_->windowHandle())
+            window->setFlag(Qt::WindowStaysOnTopHint, !aside);
+        if (aside)
+            freedMp_->lower();
+        else
+            freedMp_->raise();
+    }
+}
+
+void PetPresence::hideOrShow()
+{
+    if (shown()) {
+        hiddenByHand_ = true;
+        reconsider();
+    } else {
+        showAndRaise();
+    }
+}
+
+// The user's own hand: shown and in front, and his quiet for a while is over.
+void PetPresence::showAndRaise()
+{
+    hiddenByHand_ = false;
+    if (quiet_ && settings_.quietUntil)
+        write([this] { presence::writeQuietUntil(settingsFile_, std::nullopt); });
+    reconsider();
+    if (windowsHidden_)
+        return;  // the daily quiet hours hold
+    pet_.show();
+    pet_.raise();
+    pet_.activateWindow();
+}
+
+void PetPresence::write(const std::function<void()>& change)
+{
+    try {
+        change();
+    } catch (const SettingsError& refused) {
+        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), QString::fromUtf8(refused.what()));
+    }
+}
+
+void PetPresence::setMute(bool mute)
+{
+    write([&] { presence::writeMute(settingsFile_, mute); });
+    reconsider();
+}
+
+void PetPresence::quietForAnHour()
+{
+    write([this] { presence::writeQuietUntil(settingsFile_, presence::anHourFrom(clock_.now())); });
+    reconsider();
+}
+
+void PetPresence::quietUntilTomorrow()
+{
+    write([this] { presence::writeQuietUntil(settingsFile_, presence::tomorrowMorning(clock_.now())); });
+    reconsider();
+}
+
+void PetPresence::editQuietHours()
+{
+    QuietHoursDialog dialog(settings_.daily, shown() ? &pet_ : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto chosen = dialog.chosen();
+    write([&] { presence::writeDaily(settingsFile_, chosen); });
+    reconsider();
+}
+
+void PetPresence::setStepAside(bool stepAside)
+{
+    write([&] { presence::writeStepAside(settingsFile_, stepAside); });
+    reconsider();
+}
+
+} // namespace pm

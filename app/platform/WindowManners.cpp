@@ -1,0 +1,130 @@
+#include "platform/WindowManners.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return value;
+}
+
+constexpr const char* fitPending = "pocketminFitPending";
+
+// The frame a window manager last put around one of our windows: until a new
+// window is framed, the same frame is the best guess for it.
+QMargins lastFrame;
+
+QMargins frameOf(QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (handle != nullptr && handle->isExposed()) {
+        const QMargins margins = handle->frameMargins();
+        if (!margins.isNull())
+            lastFrame = margins;
+        return margins;
+    }
+    return window->windowFlags() & Qt::FramelessWindowHint ? QMargins() : lastFrame;
+}
+
+} // namespace
+
+void skipTaskbarAndPager(QWidget* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || window->windowHandle() == nullptr)
+        return;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // EWMH: to a mapped window's manager, a message to the root; "1" adds.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atom(c, "_NET_WM_STATE");
+    message.data.data32[0] = 1;
+    message.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    message.data.data32[2] = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[3] = 1;  // a normal application's request
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+QRect fitInside(const QRect& frame, const QRect& area)
+{
+    QRect placed = frame;
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    if (placed.left() < area.left())
+        placed.moveLeft(area.left());
+    if (placed.top() < area.top())
+        placed.moveTop(area.top());
+    return placed;
+}
+
+WindowPlacement::WindowPlacement(QObject* parent) : QObject(parent) {}
+
+void WindowPlacement::fit(QWidget* window)
+{
+    if (window->property("roams").toBool() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect inner = window->geometry();
+    QScreen* screen = QGuiApplication::screenAt(inner.center());
+    if (screen == nullptr)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QMargins frame = frameOf(window);
+    const QRect framed = inner.marginsAdded(frame);
+    const QRect placed = fitInside(framed, screen->availableGeometry());
+    // A window's position is that of its frame.
+    if (placed != framed)
+        window->move(placed.topLeft());
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type what = event->type();
+    if ((what != QEvent::Show && what != QEvent::Paint) || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return false;
+    if (what == QEvent::Show) {
+        fit(window);
+        window->setProperty(fitPending, true);
+    } else if (window->property(fitPending).toBool()) {
+        // The first paint after showing: the window manager has framed it,
+        // and its real frame counts.
+        window->setProperty(fitPending, false);
+        QTimer::singleShot(0, window, [window] { fit(window); });  // not from inside its paint
+    }
+    return false;
+}
+
+} // namespace pm

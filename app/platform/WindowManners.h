@@ -1,0 +1,37 @@
+// How the program's windows behave towards the desktop: a window kept out of
+// the taskbar, the pager and Alt-Tab, and every window opening inside the
+// available area of its screen.
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+namespace pm {
+
+// Asks the window manager to keep a shown window out of the taskbar and the
+// pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), as it does for utility
+// windows of its own. Nothing happens off X11.
+void skipTaskbarAndPager(QWidget* window);
+
+// Where a window whose frame is `frame` goes so that it lies inside `area`:
+// moved just enough; one larger than the area keeps its top-left corner in it.
+QRect fitInside(const QRect& frame, const QRect& area);
+
+// Watches every window of the program as it opens and moves it, frame and
+// all, into the available area of the screen it opens on. Windows that roam
+// the desktop by design carry the property "roams" and are left alone.
+class WindowPlacement : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowPlacement(QObject* parent = nullptr);
+    // Moves the window now, if it needs it.
+    static void fit(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace pm

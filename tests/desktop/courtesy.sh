@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Full-screen courtesy and focus on a real X display (Xvfb with openbox):
+#  1. a launcher start waits while the active window is full screen, and comes
+#     once it leaves full screen;
+#  2. a pet started by the launcher's way (POCKETMIN_STARTED_BY set) leaves the
+#     keyboard focus where it was;
+#  3. a running pet drops below a window that goes full screen and comes back
+#     above it afterwards.
+# Skips (exit 77) only where a tool it needs is not installed.
+set -uo pipefail
+bin="$1/bin"
+for tool in Xvfb openbox xdotool wmctrl xmessage xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d /tmp/pocketmin-courtesy.XXXXXX)
+started=()
+cleanup() {
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do wait "${started[i]}" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# COURTESY_SHOT names a file for a screenshot of the failure (ImageMagick).
+fail() { echo "FAIL: $*"; [[ -n "${COURTESY_SHOT:-}" ]] && import -window root "$COURTESY_SHOT"; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+started+=("$!")
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+openbox >"$work/openbox.log" 2>&1 &
+started+=("$!")
+sleep 1
+
+export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$work/home"
+mkdir -p "$POCKETMIN_CONFIG_DIR"
+printf '[pimbo1]\nstartup=1\nnewsb=0\nparl=0\nscsav=0\nhealth=100\nhunger=10\n' >"$POCKETMIN_CONFIG_DIR/pimbo.INI"
+
+# Waits up to $2 tenths of a second for a command to succeed.
+within() { local i; for ((i = 0; i < $2; i++)); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+petWindow() { xdotool search --onlyvisible --name '^Pocketmin$' 2>/dev/null | head -n1; }
+
+xmessage -name video -title video "A film" >/dev/null 2>&1 &
+started+=("$!")
+within 'wmctrl -l | grep -q video' 50 || fail "no xmessage window"
+video=$(xdotool search --name '^video$' | head -n1)
+wmctrl -a video
+wmctrl -r video -b add,fullscreen
+within 'xprop -id $video _NET_WM_STATE | grep -q FULLSCREEN' 30 || fail "the window did not go full screen"
+
+# 1. The login start waits for the full-screen window.
+"$bin/pimboload" 2>"$work/launcher.log" &
+started+=("$!")
+within 'grep -q "waits until it leaves full screen" "$work/launcher.log"' 100 \
+    || fail "the launcher did not hold the start: $(cat "$work/launcher.log")"
+sleep 1
+[[ -z "$(petWindow)" ]] || fail "a pet came up over the full-screen window"
+wmctrl -r video -b remove,fullscreen
+within '[[ -n "$(petWindow)" ]]' 100 || fail "no pet after the window left full screen: $(cat "$work/launcher.log")"
+echo "ok: the launcher's start waited for the full-screen window"
+kill "$(xdotool getwindowpid "$(petWindow)")"  # this display's pet, by its window
+within '[[ -z "$(petWindow)" ]]' 50 || fail "the pet did not end"
+
+# 2. Started the launcher's way, the pet leaves the focus where it is.
+wmctrl -a video
+within '[[ $(xdotool getactivewindow) == "$video" ]]' 30 || fail "xmessage is not active"
+before=$(xdotool getactivewindow)
+POCKETMIN_STARTED_BY=news "$bin/pimbopet" 2>"$work/pet.log" &
+started+=("$!")
+within '[[ -n "$(petWindow)" ]]' 100 || fail "no pet window"
+sleep 1
+after=$(xdotool getactivewindow)
+[[ "$before" == "$after" ]] || fail "the pet took the focus ($(xdotool getwindowname $before) before, $(xdotool getwindowname $after) after)"
+echo "ok: a launcher start leaves the focus where it was"
+
+# 3. The running pet, kept on top, steps below a full-screen window and back.
+petId=$(printf '0x%x' "$(petWindow)")
+eval "$(xwininfo -id "$petId" | awk '/Absolute upper-left X/{print "px="$4} /Absolute upper-left Y/{print "py="$4}')"
+xdotool mousemove $((px + 124)) $((py + 8)); sleep 0.3; xdotool click 1  # the top box
+within "xprop -id $petId _NET_WM_STATE | grep -q ABOVE" 30 || fail "the top box did not keep him on top (clicked at $px,$py of $petId)"
+wmctrl -a video
+above() { xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v a="$1" -v b="$2" '
+    { for (i = 5; i <= NF; i++) { if (tolower($i) == tolower(a)) pa = i; if (tolower($i) == tolower(b)) pb = i } }
+    END { exit !(pa > pb) }'; }
+videoId=$(printf '0x%x' "$video")
+wmctrl -r video -b add,fullscreen
+within "above $videoId $petId" 30 || fail "the pet stayed above the full-screen window"
+xprop -id $petId _NET_WM_STATE | grep -q ABOVE && fail "the pet is still kept on top under a full-screen window"
+wmctrl -r video -b remove,fullscreen
+within "above $petId $videoId" 30 || fail "the pet did not come back above the window"
+echo "ok: the pet steps aside for a full-screen window and comes back"
+exit 0
