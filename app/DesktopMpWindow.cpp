@@ -1,6 +1,7 @@
 #include "DesktopMpWindow.h"
 
 #include "MpChooser.h"
+#include "platform/DensityWatch.h"
 #include "platform/DisplayText.h"
 #include "platform/Pictures.h"
 #include "platform/WindowManners.h"
@@ -34,6 +35,13 @@ DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
     runner_.setupSprite(loadSheet(QStringLiteral("mps")));
     runner_.sizey();
     move(runner_.left, runner_.top);
+    // Drawn for the screen it roams: the figure's sheet at that density.
+    densityWatch_ = new DensityWatch(this, [this](Density density) {
+        runner_.setDensity(density, loadSheet(QStringLiteral("mps"), density.source()));
+    });
+    if (!densityWatch_->density().unit())
+        runner_.setDensity(densityWatch_->density(),
+                           loadSheet(QStringLiteral("mps"), densityWatch_->density().source()));
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -79,7 +87,7 @@ void DesktopMpWindow::resizeWindow(int width, int height)
 
 void DesktopMpWindow::surfaceChanged(Rect area)
 {
-    update(QRect(area.x, area.y, area.width, area.height));
+    update(logicalArea(area, runner_.mp.density()));
 }
 
 void DesktopMpWindow::showDrawingNow()
@@ -103,9 +111,7 @@ void DesktopMpWindow::showChooser()
 void DesktopMpWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage view = imageView(runner_.surface);
-    const QRect area = event->rect() & rect();
-    painter.drawImage(area.topLeft(), view, area);
+    paintSurface(painter, runner_.surface, runner_.mp.density(), QRegion(event->rect() & rect()));
 }
 
 void DesktopMpWindow::showEvent(QShowEvent* event)

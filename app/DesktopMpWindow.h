@@ -14,6 +14,7 @@ class QTimer;
 
 namespace pm {
 
+class DensityWatch;
 class MpChooser;
 
 class DesktopMpWindow : public QWidget, public MpRunnerHost {
@@ -50,6 +51,7 @@ private:
     MpChooser& free1_;
     MpRunner runner_;
     QTimer* timer1_ = nullptr;
+    DensityWatch* densityWatch_ = nullptr;
 };
 
 } // namespace pm

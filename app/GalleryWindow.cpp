@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "games/Roster.h"
+#include "platform/DensityWatch.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
@@ -38,6 +39,32 @@ PixelBuffer loadParl(const std::filesystem::path& installDir)
     return picture;
 }
 
+// The chamber's picture at a density, from the file the plain one came from:
+// the one drawn for the whole density beside it ("parl@2x.bmp"), reduced when
+// the density lies between two, or the plain picture enlarged.
+PixelBuffer loadParlAt(const std::filesystem::path& installDir, const PixelBuffer& plain,
+                       Density density)
+{
+    if (plain.empty() || density.unit())
+        return {};
+    const QString dense = QStringLiteral("parl@%1x.bmp").arg(density.source());
+    PixelBuffer picture;
+    for (const auto& [file, denseFile] :
+         {std::pair{QString::fromStdString((installDir / "parl.bmp").string()),
+                    QString::fromStdString((installDir / dense.toStdString()).string())},
+          std::pair{QStringLiteral("parl.bmp"), dense}}) {
+        if (!QFileInfo(file).isFile() || bufferOf(QImage(file)).empty())
+            continue;
+        picture = QFileInfo(denseFile).isFile() ? bufferOf(QImage(denseFile)) : PixelBuffer();
+        if (picture.width() != plain.width() * density.source()
+            || picture.height() != plain.height() * density.source())
+            picture = PixelBuffer();
+    }
+    if (picture.empty())
+        picture = plain;
+    return scaledTo(picture, density.device(plain.width()), density.device(plain.height()));
+}
+
 void setColours(QWidget* w, QColor back, QColor text)
 {
     QPalette p = w->palette();
@@ -58,7 +85,8 @@ QListWidgetItem* lineItem(const std::string& text, int height)
 } // namespace
 
 GalleryWindow::GalleryWindow(GameServices services)
-    : game_(*this, services, loadRoster(services.installDir / rosterFileName))
+    : game_(*this, services, loadRoster(services.installDir / rosterFileName)),
+      installDir_(services.installDir)
 {
     setObjectName(QStringLiteral("shootout"));
     setWindowTitle(QStringLiteral("MP Shooting Gallery"));
@@ -72,6 +100,9 @@ GalleryWindow::GalleryWindow(GameServices services)
     game_.setupSprite(loadSheet(QStringLiteral("mps")));
     guarded([this, &services] { game_.FormCreate(loadParl(services.installDir)); });
     buildControls();
+    densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); });
+    if (!densityWatch_->density().unit())
+        followDensity(densityWatch_->density());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -147,6 +178,16 @@ bool GalleryWindow::guarded(const std::function<void()>& handler)
     return false;
 }
 
+void GalleryWindow::followDensity(Density density)
+{
+    guarded([this, density] {
+        game_.setDensity(density, loadSheet(QStringLiteral("mps"), density.source()),
+                         loadParlAt(installDir_, game_.parlBitmap, density),
+                         loadSheet(QStringLiteral("mps")));
+    });
+    update();
+}
+
 void GalleryWindow::FreeClick()
 {
     if (form3_) {
@@ -161,7 +202,7 @@ void GalleryWindow::FreeClick()
 
 void GalleryWindow::surfaceChanged(Rect area)
 {
-    dirty_ |= QRect(area.x, area.y, area.width, area.height);
+    dirty_ |= logicalArea(area, game_.density());
     update(dirty_);
 }
 
@@ -208,13 +249,8 @@ void GalleryWindow::rosterReplaced()
 
 void GalleryWindow::paintEvent(QPaintEvent* event)
 {
-    // Rectangle by rectangle, a plain copy each (see PetWindow::paintEvent).
     QPainter painter(this);
-    const QImage view = imageView(game_.surface);
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        painter.drawImage(area.topLeft(), view, area);
-    }
+    paintSurface(painter, game_.surface, game_.density(), event->region());
     dirty_ = QRect();
 }
 

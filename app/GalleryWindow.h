@@ -18,6 +18,8 @@ class QTimer;
 
 namespace pm {
 
+class DensityWatch;
+
 class GalleryWindow : public QWidget, public GalleryHost {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ private:
     void buildControls();
     void FreeClick();
     bool onFreeArea(QPoint at) const;
+    // The window is shown at another pixel density: the art drawn for it.
+    void followDensity(Density density);
 
     Shootout game_;
     QWidget* form3_ = nullptr;
@@ -64,6 +68,8 @@ private:
     QListWidget* listBox1_ = nullptr;  // the roster
     QRect dirty_;
     bool releaseEndsDoubleClick_ = false;
+    std::filesystem::path installDir_;
+    DensityWatch* densityWatch_ = nullptr;
 };
 
 } // namespace pm

@@ -8,6 +8,7 @@
 #include "SponsorDialog.h"
 #include "VoteSign.h"
 #include "platform/BlockedClicks.h"
+#include "platform/DensityWatch.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -36,6 +37,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace pm {
 
@@ -51,11 +53,19 @@ QColor qcolor(Pixel p)
 // surface here, so the strip paints that part of the bar itself.
 class TitleStrip : public QWidget {
 public:
-    explicit TitleStrip(QWidget* parent) : QWidget(parent), picture_(loadPicture("title")) {}
+    explicit TitleStrip(QWidget* parent)
+        : QWidget(parent), density_(DensityWatch::of(parent)), picture_(loadPicture("title", density_))
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // Drawn for the screen it is on now.
+        if (const Density now = DensityWatch::of(this); now != density_) {
+            density_ = now;
+            picture_ = loadPicture("title", now);
+        }
         QPainter painter(this);
         painter.fillRect(rect(), Qt::black);
         if (!picture_.isNull())
@@ -64,6 +74,7 @@ protected:
     }
 
 private:
+    Density density_;
     QPixmap picture_;
 };
 
@@ -158,6 +169,9 @@ PetWindow::PetWindow(PetServices services)
                 menu_->popup(mapToGlobal(rect().center()));
         });
     startup::mark("  pet window: controls");
+    densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); });
+    if (!densityWatch_->density().unit())
+        followDensity(densityWatch_->density());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // A click on him while the help window is minimised brings it back.
@@ -350,6 +364,21 @@ void PetWindow::vote(QAbstractButton* button, bool against)
         voteSign_->castDone();
 }
 
+void PetWindow::followDensity(Density density)
+{
+    const int scale = density.source();
+    pet_.setDensity(density, laterSheet("pet", scale), loadSheet("football", scale),
+                    loadSheet("bar", scale));
+    if (auto* slogan = findChild<QLabel*>(QStringLiteral("Image2")))
+        slogan->setPixmap(loadPicture("slogan", density));
+    for (const auto& [name, glyph] : {std::pair{"SpeedButton1", "vote_for"}, {"SpeedButton2", "vote_against"}})
+        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
+            button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph), density)));
+    // Nothing of the new surface is on the screen yet.
+    shown_ = PixelBuffer();
+    update();
+}
+
 // The Speech button only turns the speechmaker's box on or off; the speech
 // itself follows from the speechmaker.
 void PetWindow::spchClick()
@@ -428,7 +457,7 @@ void PetWindow::surfaceChanged(Rect area)
 {
     // One rectangle around everything changed since the last paint: the pet
     // and the bar of a tick repaint as one plain copy.
-    dirty_ |= QRect(area.x, area.y, area.width, area.height);
+    dirty_ |= logicalArea(area, pet_.density());
     // Looked at once the running handler is done drawing, so that a tick's
     // pet and bar are judged together.
     if (!repaintCheckPending_) {
@@ -457,7 +486,9 @@ bool PetWindow::sameAsShown(const QRect& area) const
     const PixelBuffer& surface = pet_.surface;
     if (shown_.width() != surface.width() || shown_.height() != surface.height())
         return false;
-    const QRect inside = area & QRect(0, 0, surface.width(), surface.height());
+    const Rect device = outerDeviceArea(area, pet_.density());
+    const QRect inside = QRect(device.x, device.y, device.width, device.height)
+        & QRect(0, 0, surface.width(), surface.height());
     const auto bytes = static_cast<std::size_t>(inside.width()) * sizeof(Pixel);
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         if (std::memcmp(surface.row(y) + inside.left(), shown_.row(y) + inside.left(), bytes) != 0)
@@ -613,21 +644,16 @@ void PetWindow::runHelpWindow()
 
 void PetWindow::paintEvent(QPaintEvent* event)
 {
-    // Rectangle by rectangle: a plain copy each. Painting a region of several
-    // rectangles in one call makes Qt split the work over a thread pool and
-    // wake its threads on every tick.
     QPainter painter(this);
-    const QImage view = imageView(pet_.surface);
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        painter.drawImage(area.topLeft(), view, area);
-    }
+    paintSurface(painter, pet_.surface, pet_.density(), event->region());
     // What the screen now shows, for telling the next changes apart.
     const PixelBuffer& surface = pet_.surface;
     if (shown_.width() != surface.width() || shown_.height() != surface.height())
         shown_ = PixelBuffer(surface.width(), surface.height());
     for (const QRect& area : event->region()) {
-        const QRect inside = area & QRect(0, 0, surface.width(), surface.height());
+        const Rect device = innerDeviceArea(area, pet_.density());
+        const QRect inside = QRect(device.x, device.y, device.width, device.height)
+            & QRect(0, 0, surface.width(), surface.height());
         if (!inside.isEmpty())
             shown_.copyFrom(surface, inside.x(), inside.y(), inside.x(), inside.y(), inside.width(),
                             inside.height());

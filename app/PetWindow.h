@@ -25,6 +25,7 @@ class Backdrop;
 class CaptionStrip;
 class LiveLabel;
 class VoteSign;
+class DensityWatch;
 class ForumDialog;
 class SponsorDialog;
 class SpeechWindow;
@@ -114,6 +115,8 @@ private:
     bool sameAsShown(const QRect& area) const;
     void spchClick();
     void vote(QAbstractButton* button, bool against);
+    // The window is shown at another pixel density: the art drawn for it.
+    void followDensity(Density density);
 
     Ploxby pet_;
     Companions companions_;
@@ -138,6 +141,7 @@ private:
     QRect dirty_;  // the part of the surface changed since the last paint
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen
+    DensityWatch* densityWatch_ = nullptr;
 };
 
 } // namespace pm

@@ -1,6 +1,10 @@
 #include "platform/Pictures.h"
 
+#include "platform/Resample.h"
+
 #include <QImageReader>
+
+#include <algorithm>
 
 #include <cstring>
 #include <malloc.h>
@@ -44,10 +48,40 @@ QIcon windowIcon()
     return icon;
 }
 
-QPixmap loadPicture(const QString& name)
+namespace {
+
+QString artFile(const QString& name, int scale, const QString& suffix = {})
+{
+    if (scale <= 1)
+        return QStringLiteral(":/art/%1%2.png").arg(name, suffix);
+    return QStringLiteral(":/art/%1@%2x%3.png").arg(name).arg(scale).arg(suffix);
+}
+
+} // namespace
+
+QPixmap loadPicture(const QString& name, Density density)
 {
     initPictures();
-    return QPixmap(QStringLiteral(":/art/%1.png").arg(name));
+    if (density.unit())
+        return QPixmap(artFile(name, 1));
+    QImage image(artFile(name, density.source()));
+    const QSize plain = QImageReader(artFile(name, 1)).size();
+    if (!plain.isValid())
+        return {};
+    const QSize wanted(density.device(plain.width()), density.device(plain.height()));
+    if (image.isNull())
+        image = QImage(artFile(name, 1));
+    if (image.size() != wanted)
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(density.factor());
+    return QPixmap::fromImage(std::move(image));
+}
+
+PixelBuffer scaledTo(const PixelBuffer& picture, int width, int height)
+{
+    if (picture.width() == width && picture.height() == height)
+        return picture;
+    return resampled(picture, {0, 0, picture.width(), picture.height()}, width, height);
 }
 
 namespace {
@@ -73,15 +107,67 @@ PixelBuffer decodeFile(const QString& file)
 
 } // namespace
 
-PixelBuffer loadSheet(const QString& name)
+PixelBuffer loadSheet(const QString& name, int scale)
 {
     initPictures();
-    return decodeFile(QStringLiteral(":/art/%1.png").arg(name));
+    if (scale <= 1)
+        return decodeFile(artFile(name, 1));
+    if (QImageReader(artFile(name, scale)).size().isValid())
+        return decodeFile(artFile(name, scale));
+    PixelBuffer plain = decodeFile(artFile(name, 1));
+    return scaledTo(plain, plain.width() * scale, plain.height() * scale);
 }
 
-SheetSource laterSheet(const QString& name)
+namespace {
+
+// A sheet embedded as its strips only: the rows asked for come from the
+// strips they lie in.
+SheetSource stripSheet(const QString& name, int scale)
+{
+    QSize strip = QImageReader(artFile(name, scale, QStringLiteral("_1"))).size();
+    if (!strip.isValid())
+        return PixelBuffer();
+    int strips = 1;
+    while (QImageReader(artFile(name, scale, QStringLiteral("_%1").arg(strips + 1))).size() == strip)
+        ++strips;
+    const int width = strip.width(), band = strip.height();
+    return SheetSource(width, band * strips, [name, scale, width, band](int top, int count) {
+        const auto stripFile = [&](int n) { return artFile(name, scale, QStringLiteral("_%1").arg(n)); };
+        if (top % band == 0 && count == band)
+            return decodeFile(stripFile(top / band + 1));
+        PixelBuffer rows(width, count);
+        for (int n = top / band; n * band < top + count; ++n) {
+            const PixelBuffer part = decodeFile(stripFile(n + 1));
+            if (part.width() != width || part.height() != band)
+                continue;
+            // only the rows that lie in this strip are kept from it
+            for (int y = std::max(0, n * band - top); y < std::min(count, (n + 1) * band - top); ++y)
+                std::memcpy(rows.row(y), part.row(top + y - n * band), sizeof(Pixel) * width);
+        }
+        return rows;
+    });
+}
+
+} // namespace
+
+SheetSource laterSheet(const QString& name, int scale)
 {
     initPictures();
+    if (scale > 1) {
+        if (!QImageReader(artFile(name, scale)).size().isValid()) {
+            SheetSource strips = stripSheet(name, scale);
+            if (strips.decodeRows)
+                return strips;
+            return loadSheet(name, scale);
+        }
+        const QString file = artFile(name, scale);
+        const QSize size = QImageReader(file).size();
+        return SheetSource(size.width(), size.height(), [file](int top, int count) {
+            QImageReader reader(file);
+            reader.setClipRect(QRect(0, top, QImageReader(file).size().width(), count));
+            return bufferOf(reader.read());
+        });
+    }
     const QString file = QStringLiteral(":/art/%1.png").arg(name);
     const QSize size = QImageReader(file).size();
     if (!size.isValid())

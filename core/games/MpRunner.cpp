@@ -2,6 +2,7 @@
 
 #include "platform/SoundEffect.h"
 #include "games/Roster.h"
+#include "sprite/Redraw.h"
 
 namespace pm {
 
@@ -26,6 +27,12 @@ void MpRunner::setupSprite(PixelBuffer sheet)
     mp.setCurrentStrip(1);
     mp.setTransColor(colors::fuchsia);
     mp.setBuildSprites(true);
+}
+
+void MpRunner::setDensity(Density density, PixelBuffer sheet)
+{
+    mp.setDensity(std::move(sheet), density);
+    redrawAtDensity(surface, deadWidth, windowHeight, density, {&mp});
 }
 
 void MpRunner::sizey()

@@ -46,6 +46,9 @@ public:
     // The figure from the gallery's sheet; its cells are drawn opaque, white
     // surroundings and all.
     void setupSprite(PixelBuffer sheet);
+    // The window is shown at another pixel density: the sheet drawn for
+    // density.source(), the surface in device pixels, the figure drawn again.
+    void setDensity(Density density, PixelBuffer sheet);
 
     // --- handlers ------------------------------------------------------------------
     void sizey();  // created: 15 x 32, hidden, the timer counting from now

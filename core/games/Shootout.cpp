@@ -2,6 +2,7 @@
 
 #include "platform/SoundEffect.h"
 #include "games/Roster.h"
+#include "sprite/Redraw.h"
 
 #include <algorithm>
 
@@ -48,13 +49,36 @@ void Shootout::FormCreate(PixelBuffer parl)
     // window colour without one. Every repaint shows it, and the figure is
     // composed over it, so the figure's surroundings match the tiles wherever
     // it walks.
-    clean_.resize(clientWidth, clientHeight, windowColour);
-    const int w = parlBitmap.width(), h = parlBitmap.height();
+    buildClean();
+}
+
+void Shootout::buildClean()
+{
+    // In device pixels: the tiles of a denser picture abut as the plain
+    // ones do.
+    const PixelBuffer& picture = density_.unit() ? parlBitmap : parlDense_;
+    clean_.resize(density_.device(clientWidth), density_.device(clientHeight), windowColour);
+    const int w = picture.width(), h = picture.height();
     if (w > 0 && h > 0) {
-        for (int y = 0; y < outerHeight; y += h)
-            for (int x = 0; x < outerWidth; x += w)
-                clean_.copyFrom(parlBitmap, 0, 0, x, y, w, h);
+        for (int y = 0; y < density_.device(outerHeight); y += h)
+            for (int x = 0; x < density_.device(outerWidth); x += w)
+                clean_.copyFrom(picture, 0, 0, x, y, w, h);
     }
+}
+
+void Shootout::setDensity(Density density, PixelBuffer sheet, PixelBuffer parl, PixelBuffer plainSheet)
+{
+    density_ = density;
+    MBSprite1.setDensity(std::move(sheet), density, std::move(plainSheet));
+    parlDense_ = density.unit() ? PixelBuffer() : std::move(parl);
+    buildClean();
+    // Before the first paint the window shows its plain colour; after it the
+    // tiles, with the figure drawn again over them.
+    if (firstPaint) {
+        surface.resize(density.device(clientWidth), density.device(clientHeight), windowColour);
+        return;
+    }
+    redrawAtDensity(surface, clientWidth, clientHeight, density, {&MBSprite1}, &clean_);
 }
 
 void Shootout::tile()

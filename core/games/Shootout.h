@@ -75,6 +75,14 @@ public:
 
     // The figure from its sheet of four 32 x 32 frames: blue, red, yellow, dead.
     void setupSprite(PixelBuffer sheet);
+    // The window is shown at another pixel density: the figure's sheet and
+    // the chamber's picture drawn for it (the sheet at density.source(), the
+    // picture at the density itself; an empty picture: none), the surface in
+    // device pixels with the figure where it was.
+    // The plain sheet, when given, keeps the figures' outlines (see
+    // TMBSprite::setDensity).
+    void setDensity(Density density, PixelBuffer sheet, PixelBuffer parl, PixelBuffer plainSheet = {});
+    Density density() const { return density_; }
 
     // --- handlers ------------------------------------------------------------
     // Created: the background picture (empty when there is none).
@@ -116,7 +124,7 @@ public:
 
     TMBSprite MBSprite1;  // the running figure
     PixelBuffer parlBitmap;  // the background picture as loaded
-    PixelBuffer surface;     // the window's drawing surface, client size
+    PixelBuffer surface;     // the window's drawing surface, client size in device pixels
 
 private:
     enum class Next { ToFifth, ToLast };
@@ -125,6 +133,7 @@ private:
     void newTarget(Next next, bool quiet);
     void moveEntry(int from, int to, bool quiet);
     void tile();
+    void buildClean();
     void setStats();
     int32_t draw(int32_t bound) { return random_.draw(static_cast<uint32_t>(bound)); }
 
@@ -142,6 +151,8 @@ private:
     std::vector<std::string> obituary_;
     std::string stats_ = initialStats;
     PixelBuffer clean_;  // the tiled picture: what a repaint shows, the figure's background
+    Density density_;
+    PixelBuffer parlDense_;  // the picture at density_, when that is not 1
     bool timerEnabled_ = false;
     MissedTicks missed_{tickMs};
 };

@@ -43,6 +43,12 @@ public:
     // order the sprite control needs (size, sheet, counts, selections, colour,
     // and building the cells last).
     void setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSource barSheet);
+    // The window is shown at another pixel density: the sheets drawn for it
+    // (at density.source()), the surface in device pixels, and the figures
+    // drawn again where they were. Positions and steps stay logical.
+    void setDensity(Density density, SheetSource petSheet, SheetSource ballSheet,
+                    SheetSource barSheet);
+    Density density() const { return density_; }
 
     // --- the window ---------------------------------------------------------
     void stt();    // creation: creation values, seed, load, greeting
@@ -132,7 +138,7 @@ public:
     TMBSprite football;   // the ball
     TMBSprite clere;      // the black bar over the top of the pet's cell
     PixelBuffer bgBitmap;  // the clean background of every sprite drawing (empty)
-    PixelBuffer surface;   // the pet window's drawing surface
+    PixelBuffer surface;   // the pet window's drawing surface, in device pixels
 
     const PetPaths& paths() const { return paths_; }
     // The premiership record the handlers tell what happens; none by default.
@@ -186,6 +192,7 @@ private:
     void setLabel(const Text& caption, Pixel colour);
     void note(history::EventKind kind, std::string_view text = {});
 
+    Density density_;
     PetHost& host_;
     Random& random_;
     Clock& clock_;

@@ -1,16 +1,24 @@
 #include "sprite/MBSprite.h"
 
+#include "platform/Resample.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace pm {
 
+namespace {
+// Every control's draws in one order, so that a window can put its figures
+// back in the order they were drawn.
+uint64_t drawOrder = 0;
+} // namespace
+
 TMBSprite::TMBSprite() : sheet_(std::make_shared<const PixelBuffer>())
 {
     // A fresh control is a 30 x 30 square at (0, 0) with an empty sheet; the
     // place for MoveBy starts at its own corner.
-    workImage_.resize(width_, height_);
+    sizeWorkImage(width_, height_);
     placeX_ = left_;
     placeY_ = top_;
     invalidate();
@@ -43,6 +51,9 @@ void TMBSprite::setSpritePicture(const PixelBuffer& picture)
 {
     sheet_ = std::make_shared<const PixelBuffer>(picture);
     decode_ = nullptr;
+    // A picture given this way is drawn for ordinary screens.
+    density_ = Density();
+    sheetScale_ = 1;
     const int cellWidth = sheet_->width() / numberOfFrames_;
     const int cellHeight = sheet_->height() / numberOfStrips_;
     width_ = cellWidth;
@@ -57,11 +68,36 @@ void TMBSprite::setSpritePicture(const PixelBuffer& picture)
     invalidate();
 }
 
-void TMBSprite::loadSheet(SheetSource picture)
+void TMBSprite::loadSheet(SheetSource picture, Density density)
 {
     // Cells still to be cut come from the sheet they were built on.
     if (cutPending_)
         cutCells();
+    holdSheet(std::move(picture));
+    if (density != density_) {
+        density_ = density;
+        sheetScale_ = density.source();
+        sizeWorkImage(workWidth_, workHeight_);
+    }
+}
+
+void TMBSprite::setDensity(SheetSource picture, Density density, PixelBuffer outline)
+{
+    outline_ = density.unit() ? PixelBuffer() : std::move(outline);
+    density_ = density;
+    sheetScale_ = density.source();
+    holdSheet(std::move(picture));
+    sizeWorkImage(workWidth_, workHeight_);
+    // The cells built so far belong to the old density: cut them again from
+    // the new sheet, strip by strip as they are drawn.
+    if (buildSprites_ && !spriteList_.empty()) {
+        std::vector<Cell>(spriteList_.size()).swap(spriteList_);
+        cutPending_ = true;
+    }
+}
+
+void TMBSprite::holdSheet(SheetSource picture)
+{
     if (picture.decodeRows) {
         sheet_ = std::make_shared<const PixelBuffer>();
         laterWidth_ = std::max(0, picture.width);
@@ -92,7 +128,7 @@ void TMBSprite::setNumberOfFrames(int16_t value)
         return;
     numberOfFrames_ = value;
     width_ = sheetWidth() / numberOfFrames_;
-    sizeWorkImage(width_, workImage_.height());
+    sizeWorkImage(width_, workHeight_);
     invalidate();
 }
 
@@ -102,7 +138,7 @@ void TMBSprite::setNumberOfStrips(int16_t value)
         return;
     numberOfStrips_ = value;
     height_ = sheetHeight() / numberOfStrips_;
-    sizeWorkImage(workImage_.width(), height_);
+    sizeWorkImage(workWidth_, height_);
     invalidate();
 }
 
@@ -165,25 +201,30 @@ void TMBSprite::cutStrip(int strip)
     Cell& first = spriteList_[static_cast<std::size_t>(cellIndex(strip, 1, shape.frames))];
     if (first.cut)
         return;
+    // The cell as the held sheet draws it, and as the screen shows it.
+    const int scale = sheetScale_;
+    const int heldCellW = shape.width * scale, heldCellH = shape.height * scale;
+    const int cellW = density_.device(shape.width), cellH = density_.device(shape.height);
+    const bool reduce = !density_.whole();
     // The strip's pixels: the sheet when it is decoded, else the strip's own
     // rows, decoded now (a strip reaching past the sheet's bottom gets the
     // rows there are).
-    const int top = (strip - 1) * shape.height;
+    const int top = (strip - 1) * heldCellH;
     std::shared_ptr<const PixelBuffer> source;
     int sourceTop = 0;
     if (!decode_) {
         source = sheet_;
     } else {
-        const int rows = std::clamp(laterHeight_ - top, 0, shape.height);
+        const int rows = std::clamp(laterHeight_ - top, 0, heldCellH);
         PixelBuffer band = rows > 0 ? decode_(top, rows) : PixelBuffer();
         if (band.width() != laterWidth_ || band.height() != rows)
             band = PixelBuffer(laterWidth_, rows);
         source = std::make_shared<const PixelBuffer>(std::move(band));
         sourceTop = top;
     }
-    const int sheetW = sheetWidth(), sheetH = sheetHeight();
+    const int sheetW = heldWidth(), sheetH = heldHeight();
     for (int f = 1; f <= shape.frames; ++f) {
-        const Rect r = cellRect(strip, f, shape.width, shape.height);
+        const Rect r = cellRect(strip, f, heldCellW, heldCellH);
         Cell& cell = spriteList_[static_cast<std::size_t>(cellIndex(strip, f, shape.frames))];
         cell.cut = true;
         cell.source = source;
@@ -192,21 +233,58 @@ void TMBSprite::cutStrip(int strip)
         if (r.x < 0 || r.y < 0 || r.x + r.width > sheetW || r.y + r.height > sheetH) {
             // Past the sheet's edges the cell is black, as a block copy from
             // there gives.
-            cell.own = PixelBuffer(shape.width, shape.height);
-            cell.own.copyFrom(*source, cell.x, cell.y, 0, 0, shape.width, shape.height);
+            cell.own = PixelBuffer(heldCellW, heldCellH);
+            cell.own.copyFrom(*source, cell.x, cell.y, 0, 0, heldCellW, heldCellH);
             cell.source.reset();
         }
+        if (reduce) {
+            // Reduced once, from this cell's pixels only: no neighbour bleeds
+            // in, and the transparent colour does not bleed into the figure.
+            const PixelBuffer& from = cell.own.empty() ? *cell.source : cell.own;
+            const Rect area = cell.own.empty() ? Rect{cell.x, cell.y, heldCellW, heldCellH}
+                                               : Rect{0, 0, heldCellW, heldCellH};
+            cell.own = resampled(from, area, cellW, cellH, shape.transColor);
+            cell.source.reset();
+        }
+        if (!outline_.empty()) {
+            // See-through wherever the plain sheet is: the device pixel's
+            // logical pixel decides.
+            if (cell.own.empty()) {
+                cell.own = PixelBuffer(cellW, cellH);
+                cell.own.copyFrom(*cell.source, cell.x, cell.y, 0, 0, cellW, cellH);
+                cell.source.reset();
+            }
+            const Rect plain = cellRect(strip, f, shape.width, shape.height);
+            const auto logical = [this](int d) {
+                int l = static_cast<int>(d / density_.factor());
+                while (density_.device(l + 1) <= d)
+                    ++l;
+                while (l > 0 && density_.device(l) > d)
+                    --l;
+                return l;
+            };
+            for (int y = 0; y < cellH; ++y) {
+                const int oy = plain.y + logical(y);
+                if (oy >= outline_.height())
+                    break;
+                for (int x = 0; x < cellW; ++x) {
+                    const int ox = plain.x + logical(x);
+                    if (ox < outline_.width() && outline_.pixel(ox, oy) == shape.transColor)
+                        cell.own.setPixel(x, y, shape.transColor);
+                }
+            }
+        }
         // Note which of its pixels show.
-        cell.rowRuns.reserve(static_cast<std::size_t>(shape.height) + 1);
-        for (int y = 0; y < shape.height; ++y) {
+        cell.rowRuns.reserve(static_cast<std::size_t>(cellH) + 1);
+        for (int y = 0; y < cellH; ++y) {
             cell.rowRuns.push_back(static_cast<int>(cell.runs.size()));
             const Pixel* p = cellRow(cell, y);
             int x = 0;
-            while (x < shape.width) {
-                while (x < shape.width && p[x] == shape.transColor)
+            while (x < cellW) {
+                while (x < cellW && p[x] == shape.transColor)
                     ++x;
                 const int start = x;
-                while (x < shape.width && p[x] != shape.transColor)
+                while (x < cellW && p[x] != shape.transColor)
                     ++x;
                 if (x > start)
                     cell.runs.push_back({start, x - start});
@@ -226,23 +304,25 @@ const Pixel* TMBSprite::cellRow(const Cell& cell, int y) const
 
 void TMBSprite::sizeWorkImage(int width, int height)
 {
+    workWidth_ = width;
+    workHeight_ = height;
     // Resizing only on a real change keeps the draws free of allocation.
-    if (width != workImage_.width() || height != workImage_.height())
-        workImage_.resize(width, height);
+    const int deviceW = density_.device(width), deviceH = density_.device(height);
+    if (deviceW != workImage_.width() || deviceH != workImage_.height())
+        workImage_.resize(deviceW, deviceH);
 }
 
 void TMBSprite::makeWorkImageOneCellHigh()
 {
-    sizeWorkImage(workImage_.width(), sheetHeight() / numberOfStrips_);
+    sizeWorkImage(workWidth_, sheetHeight() / numberOfStrips_);
 }
 
-void TMBSprite::DrawCell()
+void TMBSprite::DrawCell(const Cell* current)
 {
-    const Cell* current = currentCell();
     if (!current)
         return;
     const Cell& cell = *current;
-    const int rows = std::min(listShape_.height, workImage_.height());
+    const int rows = std::min(density_.device(listShape_.height), workImage_.height());
     const int columns = workImage_.width();
     for (int y = 0; y < rows; ++y) {
         const Pixel* in = cellRow(cell, y);
@@ -260,9 +340,13 @@ void TMBSprite::DrawCell()
 
 const TMBSprite::Cell* TMBSprite::currentCell()
 {
+    return cellAt(cellIndex(currentStrip_, currentframe_, numberOfFrames_));
+}
+
+const TMBSprite::Cell* TMBSprite::cellAt(int index)
+{
     if (!buildSprites_)
         return nullptr;
-    const int index = cellIndex(currentStrip_, currentframe_, numberOfFrames_);
     if (index < 0 || index >= static_cast<int>(spriteList_.size()))
         return nullptr;
     Cell& cell = spriteList_[static_cast<std::size_t>(index)];
@@ -271,22 +355,28 @@ const TMBSprite::Cell* TMBSprite::currentCell()
     return &cell;
 }
 
-Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y)
+Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y, int index)
 {
+    last_ = {++drawOrder, index, x, y};
+    // In the surfaces' pixels from here on.
+    const Rect area = density_.device(Rect{x, y, width_, height_});
+    x = area.x;
+    y = area.y;
+    const int width = density_.device(width_), height = density_.device(height_);
     // Clean background under the cell, the figure over it, and the whole cell
     // onto the window in one copy, so the window never shows a half-drawn
     // figure.
-    const Cell* cell = currentCell();
+    const Cell* cell = cellAt(index);
     if (cell && (listShape_.width != width_ || listShape_.height != height_)) {
         // Cells cut before the size last changed: lay them over the
         // background as they are.
-        workImage_.copyFrom(back, x, y, 0, 0, width_, height_);
-        DrawCell();
+        workImage_.copyFrom(back, x, y, 0, 0, width, height);
+        DrawCell(cell);
     } else {
         composeInOnePass(back, cell, x, y);
     }
-    dest.copyFrom(workImage_, 0, 0, x, y, width_, height_);
-    return clipped({x, y, width_, height_}, dest.width(), dest.height());
+    dest.copyFrom(workImage_, 0, 0, x, y, width, height);
+    return clipped({x, y, width, height}, dest.width(), dest.height());
 }
 
 void TMBSprite::composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y)
@@ -294,8 +384,8 @@ void TMBSprite::composeInOnePass(const PixelBuffer& back, const Cell* cell, int 
     // Row by row, the gaps between the figure's runs come from the background
     // (black where the cell hangs over its edges) and the runs from the cell,
     // so each pixel of the work image is written once.
-    const int columns = std::min(width_, workImage_.width());
-    const int rows = std::min(height_, workImage_.height());
+    const int columns = std::min(density_.device(width_), workImage_.width());
+    const int rows = std::min(density_.device(height_), workImage_.height());
     const Pixel outside = colors::black;
     auto ground = [&](Pixel* out, const Pixel* backRow, int from, int to) {
         if (from >= to)
@@ -339,7 +429,7 @@ Rect TMBSprite::PlaceOn(const PixelBuffer& back, PixelBuffer& dest, int x, int y
     placeX_ = x;
     placeY_ = y;
     makeWorkImageOneCellHigh();
-    const Rect changed = compose(back, dest, x, y);
+    const Rect changed = compose(back, dest, x, y, cellIndex(currentStrip_, currentframe_, numberOfFrames_));
     backCanvas_ = &back;
     destCanvas_ = &dest;
     return changed;
@@ -350,10 +440,19 @@ std::optional<Rect> TMBSprite::MoveBy(int dx, int dy)
     makeWorkImageOneCellHigh();
     if (!placed_)
         return std::nullopt;
-    const Rect changed = compose(*backCanvas_, *destCanvas_, placeX_, placeY_);
+    const Rect changed = compose(*backCanvas_, *destCanvas_, placeX_, placeY_,
+                                 cellIndex(currentStrip_, currentframe_, numberOfFrames_));
     placeX_ += dx;
     placeY_ += dy;
     return changed;
+}
+
+std::optional<Rect> TMBSprite::drawLastAgain()
+{
+    if (!placed_ || last_.order == 0)
+        return std::nullopt;
+    makeWorkImageOneCellHigh();
+    return compose(*backCanvas_, *destCanvas_, last_.x, last_.y, last_.index);
 }
 
 } // namespace pm

@@ -14,8 +14,14 @@
 //   ...   |    ...    |    ...    |    ...    |
 //
 // Remainder pixels at the right and bottom of a sheet are never shown.
+//
+// On a dense screen the same grid is drawn in device pixels: the sheet is the
+// one drawn for the density (the whole density above it, for one in between,
+// whose cells are reduced once, strip by strip, when first drawn), the
+// surfaces are in device pixels, and every size, place and step stays logical.
 #pragma once
 
+#include "platform/Density.h"
 #include "platform/PixelBuffer.h"
 
 #include <cstdint>
@@ -65,8 +71,17 @@ public:
     const PixelBuffer& SpritePicture() const { return sheet(); }
     void setSpritePicture(const PixelBuffer& picture);
     // A sheet still to be decoded behaves as if it were loaded; its picture
-    // must have the size announced.
-    void loadSheet(SheetSource picture);
+    // must have the size announced. With a density, the picture is the sheet
+    // drawn for density.source() and the control draws at that density.
+    void loadSheet(SheetSource picture, Density density = {});
+    // The window moved to a screen of another density: the sheet drawn for it
+    // takes the old one's place, and the cells already built are cut again
+    // from it, with the sizes and colour they were built with. With an
+    // outline (the sheet as drawn for ordinary screens), a pixel stays
+    // see-through wherever the outline's is: a figure keeps the margins that
+    // its steps rely on to leave no trace.
+    void setDensity(SheetSource picture, Density density, PixelBuffer outline = {});
+    Density density() const { return density_; }
     bool sheetDecoded() const { return !decode_; }
 
     int16_t NumberOfFrames() const { return numberOfFrames_; }
@@ -84,11 +99,17 @@ public:
 
     // Draws the current cell at (x, y) of dest, composed over back's pixels at
     // the same place, and remembers both surfaces and the place for MoveBy.
-    // Returns the rectangle of dest that changed (clipped to dest).
+    // Returns the rectangle of dest that changed (clipped to dest), in dest's
+    // pixels: device pixels at a density other than 1.
     Rect PlaceOn(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
     // Draws the current cell again at the remembered place, then moves the
     // place by (dx, dy). Nothing happens before the first PlaceOn.
     std::optional<Rect> MoveBy(int dx, int dy);
+    // Draws the cell of the last draw again where it went, on the remembered
+    // surfaces: how a window at a new density puts its figures back.
+    std::optional<Rect> drawLastAgain();
+    // When the last draw happened, in the order of every control's draws.
+    uint64_t lastDrawOrder() const { return last_.order; }
 
     bool Placed() const { return placed_; }
     int PlaceX() const { return placeX_; }
@@ -98,7 +119,7 @@ public:
     // How often the control asked to be repainted; a property set to the value
     // it already has must not ask.
     int invalidations() const { return invalidations_; }
-    // The composed cell of the last draw.
+    // The composed cell of the last draw, in device pixels.
     const PixelBuffer& workImage() const { return workImage_; }
 
 private:
@@ -127,18 +148,29 @@ private:
         int16_t frames = 1, strips = 1;
         Pixel transColor = colors::black;
     };
+    // The last draw: the cell and the logical place.
+    struct LastDraw {
+        uint64_t order = 0;  // 0: none yet
+        int index = 0;
+        int x = 0, y = 0;
+    };
 
     const PixelBuffer& sheet() const;
-    int sheetWidth() const { return decode_ ? laterWidth_ : sheet_->width(); }
-    int sheetHeight() const { return decode_ ? laterHeight_ : sheet_->height(); }
+    // The sheet as held, drawn for sheetScale_, and its logical size.
+    int heldWidth() const { return decode_ ? laterWidth_ : sheet_->width(); }
+    int heldHeight() const { return decode_ ? laterHeight_ : sheet_->height(); }
+    int sheetWidth() const { return heldWidth() / sheetScale_; }
+    int sheetHeight() const { return heldHeight() / sheetScale_; }
+    void holdSheet(SheetSource picture);
     void cutCells();
     void cutStrip(int strip);
     const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
     const Cell* currentCell();
-    void DrawCell();
-    Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y);
+    const Cell* cellAt(int index);
+    void DrawCell(const Cell* cell);
+    Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y, int index);
     void composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y);
 
     mutable std::shared_ptr<const PixelBuffer> sheet_;
@@ -146,6 +178,12 @@ private:
     mutable SheetSource::DecodeRows decode_;
     int laterWidth_ = 0, laterHeight_ = 0;
     PixelBuffer workImage_;
+    // The work image's size in logical pixels (its buffer is in device pixels).
+    int workWidth_ = 0, workHeight_ = 0;
+    Density density_;
+    int sheetScale_ = 1;  // device pixels to a logical one in the held sheet
+    PixelBuffer outline_;
+    LastDraw last_;
     int16_t numberOfFrames_ = 1, numberOfStrips_ = 1;
     int16_t currentStrip_ = 1, currentframe_ = 1;
     bool buildSprites_ = false;
