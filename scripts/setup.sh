@@ -15,17 +15,17 @@ packages=(
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=(xvfb xauth)
-  packages+=(trayer)  # a system tray on that display, for measuring the pet's tray icon
 fi
 # The tests also package the build, validate its desktop entry and metadata,
 # and fuzz the settings file with clang's libFuzzer.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
-  # the real pet under a display: how each way a run ends leaves the file
-  packages+=(xvfb xauth openbox xdotool wmctrl)
   packages+=(python3)  # the roster check
-  # full-screen courtesy and focus on a real display with a window manager
-  packages+=(xvfb xauth openbox xdotool wmctrl x11-utils)
+  # The real programs on a display with a window manager: how each way a run
+  # ends leaves the file, full-screen courtesy and focus, the pet above his
+  # backdrop under two window managers (looked at with ImageMagick), and the
+  # launcher ending with its X display or its session bus.
+  packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils imagemagick dbus-daemon)
 fi
 
 missing=()
