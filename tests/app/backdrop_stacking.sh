@@ -41,7 +41,7 @@ else
     "$wm" >"$work/wm.log" 2>&1 &
 fi
 started+=("$!")
-for _ in $(seq 100); do
+for _ in $(seq 400); do  # a busy machine may take many seconds
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done

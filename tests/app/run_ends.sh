@@ -67,7 +67,9 @@ for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep
 if [[ $case_name == close || $case_name == second ]]; then
   openbox >"$work/openbox.log" 2>&1 &
   started+=("$!")
-  for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  # A busy machine may take many seconds to bring it up.
+  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not come up"
 fi
 
 # A healthy pet. The signal cases keep his sound effects on: the sound
@@ -90,6 +92,14 @@ pid=$!
 started+=("$pid")
 win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pocketmin$' | head -n1) ||
   fail "no pet window"
+# The window manager closes and minimises only the windows it manages: wait
+# until it has taken the pet's window on (a busy machine may take a while).
+if [[ $case_name == close || $case_name == second ]]; then
+  for _ in $(seq 200); do
+    wmctrl -l 2>/dev/null | grep -q "^$(printf '0x%08x' "$win") " && break
+    sleep 0.05
+  done
+fi
 for _ in $(seq 100); do [[ $(key running) == 1 ]] && break; sleep 0.05; done
 [[ $(key running) == 1 ]] || fail "the pet did not mark the run"
 popular_before=$(key popular)

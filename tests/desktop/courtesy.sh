@@ -35,7 +35,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 started+=("$!")
-sleep 1
+# A busy machine may take many seconds to bring the window manager up.
+for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/home"
@@ -48,7 +49,7 @@ petWindow() { xdotool search --onlyvisible --name '^Pocketmin$' 2>/dev/null | he
 
 xmessage -name video -title video "A film" >/dev/null 2>&1 &
 started+=("$!")
-within 'wmctrl -l | grep -q video' 50 || fail "no xmessage window"
+within 'wmctrl -l 2>/dev/null | grep -q video' 200 || fail "no xmessage window"
 video=$(xdotool search --name '^video$' | head -n1)
 wmctrl -a video
 wmctrl -r video -b add,fullscreen
