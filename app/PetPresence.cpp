@@ -116,7 +116,12 @@ void PetPresence::reconsider()
         stepAside(stance.lowered);
     stance_ = stance;
     menu_->refresh();
-    timer_->start(static_cast<int>(presence::msUntilChange(settings_, now)));
+    // Only a quiet span has an edge to wake for; the settings change only
+    // through this pet's menu, which looks again itself.
+    if (settings_.daily || settings_.quietUntil)
+        timer_->start(static_cast<int>(presence::msUntilChange(settings_, now)));
+    else
+        timer_->stop();
 }
 
 // Every window of his that is up goes, except a dialog the user is answering;
