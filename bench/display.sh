@@ -26,7 +26,7 @@ bench_cleanup() {
 # Xvfb picks a free display number itself and writes it to the descriptor.
 bench_start_xvfb() {
     exec 3>"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     STARTED+=("$!")
     exec 3>&-
     for _ in $(seq 100); do

@@ -18,7 +18,12 @@ set -euo pipefail
 
 case_name=$1 pet=$2 template=$3
 skip() { echo "skipped: $*"; exit 77; }
-fail() { echo "FAIL ($case_name): $*" >&2; [[ -f ${work:-}/pet.log ]] && cat "$work/pet.log" >&2; exit 1; }
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  local f
+  for f in "${work:-}"/*.log; do [[ -f $f ]] && { echo "-- $(basename "$f"):" >&2; tail -n 20 "$f" >&2; }; done
+  exit 1
+}
 
 work=$(mktemp -d /tmp/pocketmin-run-ends.XXXXXX)
 started=()
@@ -49,11 +54,13 @@ done
 
 # POCKETMIN_TEST_DISPLAY names a display number to use; else Xvfb picks one.
 if [[ -n ${POCKETMIN_TEST_DISPLAY:-} ]]; then
-  Xvfb ":$POCKETMIN_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$POCKETMIN_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   echo "$POCKETMIN_TEST_DISPLAY" >"$work/display"
 else
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: a server that resets as its last client leaves turns the next
+  # one away for a moment.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   exec 3>&-
 fi
 xvfb=$!

@@ -157,6 +157,9 @@ TEST_F(AudioTest, TheSpeechPlaysRealClipsOneAfterTheOther)
     fs::remove(raw);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     useDriver("disk");
+    // The disk driver starts its file again whenever the device reopens: on a
+    // busy machine the pause between the clips could outlast the idle delay.
+    SdlAudio::instance().setIdleDelay(60s);
 
     pm::LcgRandom random;
     pm::SystemClock clock;

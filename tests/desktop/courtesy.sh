@@ -23,10 +23,16 @@ cleanup() {
 }
 trap cleanup EXIT
 # COURTESY_SHOT names a file for a screenshot of the failure (ImageMagick).
-fail() { echo "FAIL: $*"; [[ -n "${COURTESY_SHOT:-}" ]] && import -window root "$COURTESY_SHOT"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    echo "-- windows: $(wmctrl -l 2>&1 | tr '\n' ';')"
+    local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
+    [[ -n "${COURTESY_SHOT:-}" ]] && import -window root "$COURTESY_SHOT"
+    exit 1
+}
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 started+=("$!")
 exec 3>&-
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
@@ -37,6 +43,7 @@ openbox >"$work/openbox.log" 2>&1 &
 started+=("$!")
 # A busy machine may take many seconds to bring the window manager up.
 for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "openbox did not come up"
 
 export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/home"
@@ -47,7 +54,7 @@ printf '[pimbo1]\nstartup=1\nnewsb=0\nparl=0\nscsav=0\nhealth=100\nhunger=10\n' 
 within() { local i; for ((i = 0; i < $2; i++)); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 petWindow() { xdotool search --onlyvisible --name '^Pocketmin$' 2>/dev/null | head -n1; }
 
-xmessage -name video -title video "A film" >/dev/null 2>&1 &
+xmessage -name video -title video "A film" >"$work/xmessage.log" 2>&1 &
 started+=("$!")
 within 'wmctrl -l 2>/dev/null | grep -q video' 200 || fail "no xmessage window"
 video=$(xdotool search --name '^video$' | head -n1)

@@ -418,7 +418,7 @@ TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
         GTEST_SKIP() << "no Xvfb";
     QProcess server;
     const std::string number =
-        startServer(server, xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+        startServer(server, xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "320x240x24"});
     ASSERT_FALSE(number.empty());
 
     Install install;

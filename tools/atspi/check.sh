@@ -10,7 +10,7 @@ if [ -z "$CHECK_INSIDE_BUS" ]; then
     CHECK_INSIDE_BUS=1 exec dbus-run-session -- "$0" "$build"
 fi
 work=$(mktemp -d /tmp/pocketmin-atspi.XXXXXX)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 sleep 1
 export DISPLAY=":$(cat "$work/display")"
