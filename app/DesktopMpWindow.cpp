@@ -35,13 +35,11 @@ DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
     runner_.setupSprite(loadSheet(QStringLiteral("mps")));
     runner_.sizey();
     move(runner_.left, runner_.top);
-    // Drawn for the screen it roams: the figure's sheet at that density.
+    // Drawn for the screen it roams: the figure's sheet at that density,
+    // taken when he is first shown there (most runs never free him).
     densityWatch_ = new DensityWatch(this, [this](Density density) {
         runner_.setDensity(density, loadSheet(QStringLiteral("mps"), density.source()));
-    });
-    if (!densityWatch_->density().unit())
-        runner_.setDensity(densityWatch_->density(),
-                           loadSheet(QStringLiteral("mps"), densityWatch_->density().source()));
+    }, Density());
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -100,9 +100,10 @@ GalleryWindow::GalleryWindow(GameServices services)
     game_.setupSprite(loadSheet(QStringLiteral("mps")));
     guarded([this, &services] { game_.FormCreate(loadParl(services.installDir)); });
     buildControls();
-    densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); });
-    if (!densityWatch_->density().unit())
-        followDensity(densityWatch_->density());
+    // Built at 1x; the denser pictures are taken when the gallery is first
+    // shown on a denser screen.
+    densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); },
+                                     Density());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

@@ -12,7 +12,12 @@
 namespace pm {
 
 DensityWatch::DensityWatch(QWidget* window, std::function<void(Density)> changed)
-    : QObject(window), window_(window), changed_(std::move(changed)), density_(of(window))
+    : DensityWatch(window, std::move(changed), of(window))
+{
+}
+
+DensityWatch::DensityWatch(QWidget* window, std::function<void(Density)> changed, Density held)
+    : QObject(window), window_(window), changed_(std::move(changed)), density_(held)
 {
     window->installEventFilter(this);
 }

@@ -22,6 +22,10 @@ class DensityWatch : public QObject {
 public:
     // changed runs with the new density before the window paints at it.
     DensityWatch(QWidget* window, std::function<void(Density)> changed);
+    // For a window built hidden with its pictures at held: changed runs when
+    // it is first shown or painted at another density, so a window that is
+    // never seen never holds its denser pictures.
+    DensityWatch(QWidget* window, std::function<void(Density)> changed, Density held);
 
     Density density() const { return density_; }
     // The density the widget's screen has now.

@@ -139,5 +139,24 @@ TEST(DenseScreen, TheGalleryShowsItsSurfacePixelForPixel)
             ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, surface.pixel(x, y)) << x << "," << y;
 }
 
+// The gallery is built with the pet and most runs never open it: on a dense
+// screen it holds its 1x pictures until it is first shown.
+TEST(DenseScreen, AGalleryNeverShownHoldsNoDenserPictures)
+{
+    test::ScriptedRandom random;
+    random.allowUnscripted(3);
+    test::FixedClock clock;
+    test::FakePlayer effects;
+    test::TempDir dir;
+    GalleryWindow gallery(GameServices{random, clock, effects, dir / "install"});
+    EXPECT_TRUE(gallery.game().density().unit());
+    EXPECT_EQ(gallery.game().surface.width(), Shootout::clientWidth);
+    gallery.show();
+    QCoreApplication::processEvents();
+    const Density density = DensityWatch::of(&gallery);
+    EXPECT_EQ(gallery.game().density(), density);
+    EXPECT_EQ(gallery.game().surface.width(), density.device(Shootout::clientWidth));
+}
+
 } // namespace
 } // namespace pm
