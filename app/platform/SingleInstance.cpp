@@ -1,8 +1,8 @@
 #include "platform/SingleInstance.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -36,12 +37,20 @@ bool fitsSocketName(const std::filesystem::path& path)
     return path.native().size() < sizeof(sockaddr_un::sun_path);
 }
 
-bool sameUser(qintptr descriptor)
+bool sameUser(int descriptor)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
         && peer.uid == ::getuid();
+}
+
+sockaddr_un addressOf(const std::filesystem::path& socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    return address;
 }
 
 // One try: connect, ask, wait a moment for the answer.
@@ -50,9 +59,7 @@ bool askOnce(const std::filesystem::path& socketPath)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    sockaddr_un address = addressOf(socketPath);
     bool shown = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
         && ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == sizeof request - 1) {
@@ -131,48 +138,97 @@ bool askRunningPetToShow(const std::filesystem::path& socketPath)
 
 ShowRequests::ShowRequests(const std::filesystem::path& socketPath, std::function<void()> show,
                            QObject* parent)
-    : QObject(parent), server_(new QLocalServer(this)), show_(std::move(show))
+    : QObject(parent), show_(std::move(show))
 {
-    if (socketPath.empty())
+    if (socketPath.empty() || !fitsSocketName(socketPath))
         return;
-    const QString name = QString::fromStdString(socketPath.string());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
     // Only the holder of the lock gets here: a socket left by a pet that
     // crashed is stale.
-    QLocalServer::removeServer(name);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name))
+    ::unlink(socketPath.c_str());
+    sockaddr_un address = addressOf(socketPath);
+    // The user's own: nobody can connect before listen(), and by then the
+    // socket is closed to everyone else.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
         return;
-    connect(server_, &QLocalServer::newConnection, this, &ShowRequests::answer);
+    }
+    if (::chmod(socketPath.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        ::unlink(socketPath.c_str());
+        return;
+    }
+    path_ = socketPath;
+    listener_ = fd;
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &ShowRequests::acceptPeers);
 }
 
-bool ShowRequests::listening() const
+ShowRequests::~ShowRequests()
 {
-    return server_->isListening();
+    while (!peers_.empty())
+        dropPeer(peers_.begin()->first);
+    if (listener_ >= 0) {
+        delete notifier_;
+        ::close(listener_);
+        ::unlink(path_.c_str());
+    }
 }
 
-void ShowRequests::answer()
+void ShowRequests::acceptPeers()
 {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!sameUser(peer->socketDescriptor())) {
-            peer->abort();
+    for (;;) {
+        const int peer = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (peer < 0)
+            return;
+        if (!sameUser(peer)) {
+            ::close(peer);
             continue;
         }
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-            if (!peer->canReadLine()) {
-                if (peer->bytesAvailable() > 64)
-                    peer->abort();
-                return;
-            }
-            const QByteArray line = peer->readLine(64);
-            if (line == request) {
-                show_();
-                peer->write(reply);
-                peer->flush();
-            }
-            peer->disconnectFromServer();
-        });
+        auto* notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
+        peers_[peer] = Peer{notifier, {}};
+        connect(notifier, &QSocketNotifier::activated, this, [this, peer] { readPeer(peer); });
     }
+}
+
+void ShowRequests::readPeer(int peer)
+{
+    Peer& state = peers_.at(peer);
+    char buffer[64];
+    const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        dropPeer(peer);
+        return;
+    }
+    state.received.append(buffer, static_cast<std::size_t>(n));
+    const auto end = state.received.find('\n');
+    if (end == std::string::npos) {
+        if (state.received.size() > 64)
+            dropPeer(peer);
+        return;
+    }
+    // One request a connection: the answer, and the connection ends.
+    if (state.received.compare(0, end + 1, request) == 0) {
+        show_();
+        ::send(peer, reply, sizeof reply - 1, MSG_NOSIGNAL);
+    }
+    dropPeer(peer);
+}
+
+void ShowRequests::dropPeer(int peer)
+{
+    const auto found = peers_.find(peer);
+    if (found == peers_.end())
+        return;
+    // Deleted later: this may run inside the notifier's own signal.
+    found->second.notifier->setEnabled(false);
+    found->second.notifier->deleteLater();
+    peers_.erase(found);
+    ::close(peer);
 }
 
 } // namespace pm

@@ -15,9 +15,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace pm {
 
@@ -44,18 +46,29 @@ PetClaim claimOrShow(const std::filesystem::path& configFolder);
 // shows himself. Waits a few seconds for a pet that is still starting.
 bool askRunningPetToShow(const std::filesystem::path& socketPath);
 
-// The running pet's side: calls show for each request of the same user.
+// The running pet's side: calls show for each request of the same user. A
+// plain socket watched by the event loop; an idle socket wakes nothing.
 class ShowRequests : public QObject {
     Q_OBJECT
 public:
     ShowRequests(const std::filesystem::path& socketPath, std::function<void()> show,
                  QObject* parent = nullptr);
-    bool listening() const;
+    ~ShowRequests() override;
+    bool listening() const { return listener_ >= 0; }
 
 private:
-    void answer();
+    void acceptPeers();
+    void readPeer(int peer);
+    void dropPeer(int peer);
 
-    QLocalServer* server_ = nullptr;
+    std::filesystem::path path_;
+    int listener_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    struct Peer {
+        QSocketNotifier* notifier = nullptr;
+        std::string received;
+    };
+    std::map<int, Peer> peers_;
     std::function<void()> show_;
 };
 

@@ -105,13 +105,19 @@ TEST(SecondStart, TheRunningPetShowsHimselfWhenAsked)
     TempDir dir;
     const auto socket = dir / "pet.socket";
     int shown = 0;
-    ShowRequests pet(socket, [&] { ++shown; });
-    ASSERT_TRUE(pet.listening());
-    auto asked = std::async(std::launch::async, [&] { return askRunningPetToShow(socket); });
-    while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(asked.get());
-    EXPECT_EQ(shown, 1);
+    {
+        ShowRequests pet(socket, [&] { ++shown; });
+        ASSERT_TRUE(pet.listening());
+        // Nobody but the user may even connect.
+        const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+        EXPECT_EQ(std::filesystem::status(socket).permissions() & others, std::filesystem::perms::none);
+        auto asked = std::async(std::launch::async, [&] { return askRunningPetToShow(socket); });
+        while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.get());
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(socket));  // gone with the pet
 }
 
 TEST(SecondStart, TheLockTellsTheSecondPetFromTheFirst)
