@@ -5,6 +5,7 @@
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/DensityWatch.h"
 #include "platform/Pictures.h"
 
 #include <QCheckBox>
@@ -60,6 +61,10 @@ AuthorPage::AuthorPage(std::filesystem::path settingsFile) : settingsFile_(std::
     image1->setGeometry(56, 16, 473, 73);
     image1->setScaledContents(true);
     image1->setPixmap(loadPicture(QStringLiteral("banner")));
+    // Drawn for the screen the page opens on, once it is shown there.
+    new DensityWatch(this, [image1](Density density) {
+        image1->setPixmap(loadPicture(QStringLiteral("banner"), density));
+    }, Density());
 
     // The heading lies over the picture with no background of its own.
     banner_ = new QLabel(this);

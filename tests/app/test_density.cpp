@@ -2,6 +2,7 @@
 // cell, the gallery's figures keep their see-through white, and a window shows
 // its surface pixel for pixel at whatever density its screen has (the test
 // runs again under QT_SCALE_FACTOR 1.5 and 2).
+#include "AuthorPage.h"
 #include "GalleryWindow.h"
 #include "PetWindow.h"
 #include "platform/DensityWatch.h"
@@ -9,6 +10,8 @@
 #include "support/Fakes.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
@@ -156,6 +159,23 @@ TEST(DenseScreen, AGalleryNeverShownHoldsNoDenserPictures)
     const Density density = DensityWatch::of(&gallery);
     EXPECT_EQ(gallery.game().density(), density);
     EXPECT_EQ(gallery.game().surface.width(), density.device(Shootout::clientWidth));
+}
+
+// The author page's banner is drawn from the picture of the screen's density.
+TEST(DenseScreen, TheAuthorPageBannerIsDrawnAtTheScreensDensity)
+{
+    test::TempDir dir;
+    AuthorPage author(dir / "pimbo.INI");
+    author.show();
+    QCoreApplication::processEvents();
+    const auto* banner = author.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(banner, nullptr);
+    const Density density = DensityWatch::of(&author);
+    const QPixmap picture = banner->pixmap();
+    EXPECT_EQ(picture.width(), density.device(473));
+    EXPECT_EQ(picture.height(), density.device(73));
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), density.factor());
+    author.hide();
 }
 
 } // namespace
