@@ -10,7 +10,11 @@
 #
 #   Environment:
 #     MEASURE_SECONDS   length of the measured window (default 60)
-#     SETTLE_SECONDS    wait after both windows are up (default 5)
+#     SETTLE_SECONDS    wait after both windows are up (default 5). The pet
+#                       decodes each pose's strip the first time he takes
+#                       it; under QT_SCALE_FACTOR=2 that is 4x the pixels, so
+#                       a short window soon after start counts some of it (a
+#                       40 s window: 1.4x the floor; 300 s: 0.9x)
 #     MEASURE_WM        openbox (default when installed) or none
 #     MEASURE_TRAY      trayer: a system tray (XEmbed) is up on the display, so
 #                       the pet's tray icon is docked while he is measured
