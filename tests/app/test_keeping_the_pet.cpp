@@ -15,10 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace pm {
 namespace {
@@ -118,6 +123,45 @@ TEST(SecondStart, TheRunningPetShowsHimselfWhenAsked)
         EXPECT_EQ(shown, 1);
     }
     EXPECT_FALSE(std::filesystem::exists(socket));  // gone with the pet
+}
+
+// Whatever else comes down the socket shows nothing and gets no answer; the
+// connection ends.
+TEST(SecondStart, TheSocketAnswersNothingButAShowRequest)
+{
+    TempDir dir;
+    const auto socket = dir / "pet.socket";
+    int shown = 0;
+    ShowRequests pet(socket, [&] { ++shown; });
+    ASSERT_TRUE(pet.listening());
+    for (const std::string& sent : {std::string("shoe\n"), std::string("show"), std::string(100, 's'),
+                                   std::string("show\nshow\n")}) {
+        const std::string answer = [&] {
+            auto talk = std::async(std::launch::async, [&] {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+                std::string got;
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                    ::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
+                    ::shutdown(fd, SHUT_WR);  // the peer has said all it will say
+                    char buffer[64];
+                    ssize_t n = 0;
+                    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                        got.append(buffer, static_cast<std::size_t>(n));
+                }
+                ::close(fd);
+                return got;
+            });
+            while (talk.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            return talk.get();
+        }();
+        const bool request = sent.rfind("show\n", 0) == 0;
+        EXPECT_EQ(answer, request ? "shown\n" : "") << sent;
+    }
+    EXPECT_EQ(shown, 1);  // the one request, answered once
 }
 
 TEST(SecondStart, TheLockTellsTheSecondPetFromTheFirst)
