@@ -25,7 +25,7 @@ if [[ "${1:-}" == "--test" ]]; then
   # ends leaves the file, full-screen courtesy and focus, the pet above his
   # backdrop under two window managers (looked at with ImageMagick), and the
   # launcher ending with its X display or its session bus.
-  packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils imagemagick dbus-daemon)
+  packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-daemon)
 fi
 
 missing=()

@@ -104,14 +104,30 @@ void WindowPlacement::fit(QWidget* window)
         window->move(placed.topLeft());
 }
 
+// Moved by the window manager onto a screen of another density, a window
+// keeps its size in device pixels on X11: a fixed-size window would show a
+// part of itself, or a margin. It is given its size in logical pixels again.
+void WindowPlacement::keepLogicalSize(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    const QSize fixed = window->minimumSize();
+    if (handle != nullptr && fixed == window->maximumSize() && handle->size() != fixed)
+        handle->resize(fixed);
+}
+
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type what = event->type();
-    if ((what != QEvent::Show && what != QEvent::Paint) || !watched->isWidgetType())
+    if ((what != QEvent::Show && what != QEvent::Paint && what != QEvent::ScreenChangeInternal)
+        || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow())
         return false;
+    if (what == QEvent::ScreenChangeInternal) {
+        keepLogicalSize(window);
+        return false;
+    }
     const Qt::WindowType type = window->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
         return false;

@@ -22,13 +22,18 @@ QRect fitInside(const QRect& frame, const QRect& area);
 
 // Watches every window of the program as it opens and moves it, frame and
 // all, into the available area of the screen it opens on. Windows that roam
-// the desktop by design carry the property "roams" and are left alone.
+// the desktop by design carry the property "roams" and are left alone. A
+// window of fixed size moved to a screen of another density keeps its size
+// in logical pixels.
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
     explicit WindowPlacement(QObject* parent = nullptr);
     // Moves the window now, if it needs it.
     static void fit(QWidget* window);
+    // A fixed-size window gets its size in logical pixels again, after a move
+    // to a screen of another density.
+    static void keepLogicalSize(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
