@@ -11,11 +11,12 @@
 # xdotool or ImageMagick is missing; with 1 and a line per failed look
 # otherwise. SHOTS_DIR keeps every screenshot.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 pet=$1
 wm=$2
 starts=${3:-2}
 shots=${4:-}
-for tool in Xvfb "$wm" xdotool import convert; do
+for tool in Xvfb "$wm" xprop xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 
@@ -28,23 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-if [[ "$wm" == xfwm4 ]]; then
-    xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
-else
-    "$wm" >"$work/wm.log" 2>&1 &
-fi
-started+=("$!")
-for _ in $(seq 400); do  # a busy machine may take many seconds
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+start_xvfb 800x600 || { echo "Xvfb did not start"; exit 1; }
+unset DBUS_SESSION_BUS_ADDRESS
+start_wm "$wm" || { echo "$wm did not come up"; cat "$work/wm.log"; exit 1; }
 
 # The mean brightness (0 black .. 1 white) of a part of a screenshot.
 brightness() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }

@@ -7,13 +7,14 @@
 #
 #   density_drag.sh PIMBOPET TEMPLATE [SHOTS_DIR]
 #
-# Ends with 77 (skipped) when Xvfb, openbox, xdotool, xrandr, xwininfo or
-# ImageMagick is missing; with 1 and the reason otherwise.
+# Ends with 77 (skipped) when Xvfb, openbox, xprop, xdotool, xrandr, xwininfo
+# or ImageMagick is missing; with 1 and the reason otherwise.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 pet=$1
 template=$2
 shots=${3:-}
-for tool in Xvfb openbox xdotool xrandr xwininfo import convert; do
+for tool in Xvfb openbox xprop xdotool xrandr xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 
@@ -32,20 +33,9 @@ fail() {
     exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-openbox >"$work/wm.log" 2>&1 &
-started+=("$!")
-for _ in $(seq 400); do  # a busy machine may take many seconds
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+start_xvfb 1920x1080 || fail "Xvfb did not start"
+unset DBUS_SESSION_BUS_ADDRESS
+start_wm openbox || fail "openbox did not come up"
 xrandr --setmonitor LEFT 960/254x1080/286+0+0 screen >/dev/null &&
     xrandr --setmonitor RIGHT 960/254x1080/286+960+0 none >/dev/null ||
     fail "the screen could not be split into two monitors"

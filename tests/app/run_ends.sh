@@ -15,6 +15,7 @@
 #
 #   run_ends.sh <case> <pimbopet> <settings template>
 set -euo pipefail
+source "$(dirname "$0")/../support/display.sh"
 
 case_name=$1 pet=$2 template=$3
 skip() { echo "skipped: $*"; exit 77; }
@@ -48,36 +49,17 @@ if [[ $case_name == options ]]; then
   exit 0
 fi
 
-for tool in Xvfb openbox xdotool wmctrl; do
+for tool in Xvfb openbox xprop xdotool wmctrl; do
   command -v $tool >/dev/null || skip "$tool is not installed"
 done
 
-# POCKETMIN_TEST_DISPLAY names a display number to use; else Xvfb picks one.
-if [[ -n ${POCKETMIN_TEST_DISPLAY:-} ]]; then
-  Xvfb ":$POCKETMIN_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  echo "$POCKETMIN_TEST_DISPLAY" >"$work/display"
-else
-  exec 3>"$work/display"
-  # -noreset: a server that resets as its last client leaves turns the next
-  # one away for a moment.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  exec 3>&-
-fi
-xvfb=$!
-started+=("$xvfb")
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 1024x768 || fail "Xvfb did not start"
+xvfb=${started[-1]}  # the display case ends the server itself
 for _ in $(seq 400); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool getmouselocation >/dev/null 2>&1 || fail "the display $DISPLAY does not answer"
 # The close button and the minimised window need a window manager.
 if [[ $case_name == close || $case_name == second ]]; then
-  openbox >"$work/openbox.log" 2>&1 &
-  started+=("$!")
-  # A busy machine may take many seconds to bring it up.
-  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not come up"
+  start_wm openbox || fail "openbox did not come up"
 fi
 
 # A healthy pet. The signal cases keep his sound effects on: the sound

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace pm {
 namespace {
 
@@ -118,14 +120,24 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixel)
     }
 }
 
-TEST(DenseScreen, TheGalleryShowsItsSurfacePixelForPixel)
-{
+// A gallery window with stand-ins for its chance, clock and sounds.
+struct GalleryRig {
+    GalleryRig()
+    {
+        random.allowUnscripted(3);
+        gallery.emplace(GameServices{random, clock, effects, dir / "install"});
+    }
     test::ScriptedRandom random;
-    random.allowUnscripted(3);
     test::FixedClock clock;
     test::FakePlayer effects;
     test::TempDir dir;
-    GalleryWindow gallery(GameServices{random, clock, effects, dir / "install"});
+    std::optional<GalleryWindow> gallery;
+};
+
+TEST(DenseScreen, TheGalleryShowsItsSurfacePixelForPixel)
+{
+    GalleryRig rig;
+    GalleryWindow& gallery = *rig.gallery;
     gallery.show();
     QTest::qWait(50);
     for (int i = 0; i < 5; ++i)
@@ -146,12 +158,8 @@ TEST(DenseScreen, TheGalleryShowsItsSurfacePixelForPixel)
 // screen it holds its 1x pictures until it is first shown.
 TEST(DenseScreen, AGalleryNeverShownHoldsNoDenserPictures)
 {
-    test::ScriptedRandom random;
-    random.allowUnscripted(3);
-    test::FixedClock clock;
-    test::FakePlayer effects;
-    test::TempDir dir;
-    GalleryWindow gallery(GameServices{random, clock, effects, dir / "install"});
+    GalleryRig rig;
+    GalleryWindow& gallery = *rig.gallery;
     EXPECT_TRUE(gallery.game().density().unit());
     EXPECT_EQ(gallery.game().surface.width(), Shootout::clientWidth);
     gallery.show();

@@ -8,6 +8,7 @@
 #     above it afterwards.
 # Skips (exit 77) only where a tool it needs is not installed.
 set -uo pipefail
+source "$(dirname "$0")/../support/display.sh"
 bin="$1/bin"
 for tool in Xvfb openbox xdotool wmctrl xmessage xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -31,19 +32,8 @@ fail() {
     exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-started+=("$!")
-# A busy machine may take many seconds to bring the window manager up.
-for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "openbox did not come up"
+start_xvfb 1280x800 || fail "Xvfb did not start"
+start_wm openbox || fail "openbox did not come up"
 
 export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/home"
