@@ -7,6 +7,7 @@
 #include "platform/DisplayText.h"
 #include "platform/IniFile.h"
 #include "platform/SdlMediaPlayer.h"
+#include "platform/WindowManners.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -182,8 +183,12 @@ void PetPresence::stepAside(bool aside)
 {
     pet_.stepAside(aside);
     if (freedMp_) {
+        if (!aside)
+            keepBelow(freedMp_, false);
         if (QWindow* window = freedMp_->windowHandle())
             window->setFlag(Qt::WindowStaysOnTopHint, !aside);
+        if (aside)
+            keepBelow(freedMp_, true);
         if (aside)
             freedMp_->lower();
         else

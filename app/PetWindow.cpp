@@ -15,6 +15,7 @@
 #include "platform/Pictures.h"
 #include "platform/Placement.h"
 #include "platform/StartupTrace.h"
+#include "platform/WindowManners.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -542,11 +543,17 @@ void PetWindow::setStayOnTop(bool onTop)
 void PetWindow::stepAside(bool aside)
 {
     steppedAside_ = aside;
+    // Out of one layer before into the other: each change of either sends
+    // both to the window manager.
+    if (!aside)
+        keepBelow(this, false);
     setStayOnTop(wantsOnTop_);
-    if (aside)
+    if (aside) {
+        keepBelow(this, true);
         lower();
-    else
+    } else {
         raise();
+    }
 }
 
 void PetWindow::musicBoxUnticked()

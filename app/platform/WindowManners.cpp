@@ -70,6 +70,16 @@ void skipTaskbarAndPager(QWidget* window)
     xcb_flush(c);
 }
 
+void keepBelow(QWidget* window, bool below)
+{
+    // The native window's flag changes the state in place; the widget's own
+    // flag would hide and show the window again.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnBottomHint, below);
+    else
+        window->setWindowFlag(Qt::WindowStaysOnBottomHint, below);
+}
+
 QRect fitInside(const QRect& frame, const QRect& area)
 {
     QRect placed = frame;

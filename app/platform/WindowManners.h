@@ -16,6 +16,14 @@ namespace pm {
 // windows of its own. Nothing happens off X11.
 void skipTaskbarAndPager(QWidget* window);
 
+// Puts a shown window below the others (_NET_WM_STATE_BELOW), or lets it go
+// back among them, in place. Stepping aside for a full-screen window needs it
+// where the window manager keeps no layer of its own for full-screen windows
+// (mutter): there a window that leaves the "above" layer stays over the
+// full-screen one, and a request to lower it is refused once another
+// application is active.
+void keepBelow(QWidget* window, bool below);
+
 // Where a window whose frame is `frame` goes so that it lies inside `area`:
 // moved just enough; one larger than the area keeps its top-left corner in it.
 QRect fitInside(const QRect& frame, const QRect& area);
