@@ -21,11 +21,14 @@ fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(file dpkg-dev desktop-file-utils appstream clang libclang-rt-dev)
   packages+=(python3)  # the roster check
-  # The real programs on a display with a window manager: how each way a run
-  # ends leaves the file, full-screen courtesy and focus, the pet above his
-  # backdrop under two window managers (looked at with ImageMagick), and the
-  # launcher ending with its X display or its session bus.
+  # The real programs on the desktops people use: how each way a run ends
+  # leaves the file, full-screen courtesy and focus, the pet above his
+  # backdrop (looked at with ImageMagick), and the launcher ending with its X
+  # display or its session bus; on Xvfb with openbox and xfwm4, and on GNOME's
+  # and KDE's compositors running headless with XWayland. Each brings its own
+  # session bus.
   packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-daemon)
+  packages+=(mutter kwin-wayland xwayland)
 fi
 
 missing=()

@@ -1,37 +1,27 @@
 #!/usr/bin/env bash
-# The pet above his black backdrop, on a real X server with a real window
-# manager: the pet is started as idle mode starts him ("loader" and idle mode
+# The pet above his black backdrop, on a real desktop: the pet is started as idle mode starts him ("loader" and idle mode
 # set, told "idle"), and the screen is looked at twice, once the backdrop is up
 # and again after a click on it. Each time the pet's window must show his own
 # colours (not black) and a corner of the screen away from him must be black.
 #
-#   backdrop_stacking.sh PIMBOPET WM [STARTS] [SHOTS_DIR]
+#   backdrop_stacking.sh DESKTOP PIMBOPET [STARTS] [SHOTS_DIR]
 #
-# WM is openbox or xfwm4. Ends with 77 (skipped) when Xvfb, the window manager,
-# xdotool or ImageMagick is missing; with 1 and a line per failed look
-# otherwise. SHOTS_DIR keeps every screenshot.
+# DESKTOP is one of tests/support/display.sh. Ends with 77 (skipped) when the
+# desktop, xdotool or ImageMagick is missing; with 1 and a line per failed
+# look otherwise. SHOTS_DIR keeps every screenshot.
 set -u
 source "$(dirname "$0")/../support/display.sh"
-pet=$1
-wm=$2
+wm=$1
+pet=$2
 starts=${3:-2}
 shots=${4:-}
-for tool in Xvfb "$wm" xprop xdotool import convert; do
+for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/pocketmin-stacking.XXXXXX)
-started=()
-cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do wait "${started[i]}" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work stacking
 
-start_xvfb 800x600 || { echo "Xvfb did not start"; exit 1; }
-unset DBUS_SESSION_BUS_ADDRESS
-start_wm "$wm" || { echo "$wm did not come up"; cat "$work/wm.log"; exit 1; }
+start_desktop "$wm" 800x600
 
 # The mean brightness (0 black .. 1 white) of a part of a screenshot.
 brightness() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
@@ -39,7 +29,7 @@ brightness() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:me
 failures=0
 look() {  # look START WHEN
     local shot="$work/shot.miff" x y width height
-    import -window root "$shot"
+    desktop_screenshot "$shot"
     eval "$(xdotool getwindowgeometry --shell "$petWindow")"
     x=$X y=$Y width=$WIDTH height=$HEIGHT
     local petLight cornerLight corner
@@ -62,7 +52,7 @@ for ((n = 1; n <= starts; n++)); do
     config="$work/config-$n"
     mkdir -p "$config"
     printf '[pimbo1]\nhealth=100\npopular=0\nhunger=50\nselfsuf=0\nsounds=0\nscsav=1\nloader=1\n' >"$config/pimbo.INI"
-    POCKETMIN_CONFIG_DIR="$config" POCKETMIN_STARTED_BY=idle SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    POCKETMIN_CONFIG_DIR="$config" POCKETMIN_STARTED_BY=idle SDL_AUDIODRIVER=dummy \
         "$pet" >"$work/pet-$n.log" 2>&1 &
     petPid=$!
     started+=("$petPid")

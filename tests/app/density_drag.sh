@@ -7,25 +7,18 @@
 #
 #   density_drag.sh PIMBOPET TEMPLATE [SHOTS_DIR]
 #
-# Ends with 77 (skipped) when Xvfb, openbox, xprop, xdotool, xrandr, xwininfo
-# or ImageMagick is missing; with 1 and the reason otherwise.
+# Ends with 77 (skipped) when Xvfb, openbox, xdotool, xrandr, xwininfo or
+# ImageMagick is missing; with 1 and the reason otherwise.
 set -u
 source "$(dirname "$0")/../support/display.sh"
 pet=$1
 template=$2
 shots=${3:-}
-for tool in Xvfb openbox xprop xdotool xrandr xwininfo import convert; do
+for tool in xdotool xrandr xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/pocketmin-density.XXXXXX)
-started=()
-cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do wait "${started[i]}" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work density
 fail() {
     echo "FAIL: $*"
     local f
@@ -33,16 +26,14 @@ fail() {
     exit 1
 }
 
-start_xvfb 1920x1080 || fail "Xvfb did not start"
-unset DBUS_SESSION_BUS_ADDRESS
-start_wm openbox || fail "openbox did not come up"
+start_desktop openbox 1920x1080
 xrandr --setmonitor LEFT 960/254x1080/286+0+0 screen >/dev/null &&
     xrandr --setmonitor RIGHT 960/254x1080/286+960+0 none >/dev/null ||
     fail "the screen could not be split into two monitors"
 
 mkdir -p "$work/cfg"
 sed 's/^sounds=.*/sounds=0/' "$template" >"$work/cfg/pimbo.INI"
-POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy \
     QT_SCREEN_SCALE_FACTORS="LEFT=1;RIGHT=2" "$pet" >"$work/pet.log" 2>&1 &
 started+=("$!")
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pocketmin$' | head -n1) ||

@@ -1,40 +1,35 @@
 #!/usr/bin/env bash
-# The real pimbopet under Xvfb with openbox, one way a run ends per call:
+# The real pimbopet on a desktop, one way a run ends per call:
 #
 #   close    the window's close button (through the window manager)
 #   term, int, hup   the signal, right after the user's change
-#   display  the X server going away, as at logout
+#   display  the display going away, as at logout (the X server, or the
+#            compositor and its XWayland)
 #   kill     SIGKILL 4 s after the change: the background save has it
 #   second   a second start while the pet runs: the first comes back to the
 #            front, the second ends with 0, the file stays byte for byte
 #   options  --help, --version and an unknown option, with no display at all
 #
 # Each case punches the pet three times (popularity -5 each) and then checks
-# the settings file. Exits 77 (skipped) when Xvfb, openbox, xdotool or wmctrl
+# the settings file. Exits 77 (skipped) when the desktop, xdotool or wmctrl
 # is missing.
 #
-#   run_ends.sh <case> <pimbopet> <settings template>
+#   run_ends.sh <desktop> <case> <pimbopet> <settings template>
+#
+# The desktop is one of tests/support/display.sh; "none" is a bare X server.
 set -euo pipefail
 source "$(dirname "$0")/../support/display.sh"
 
-case_name=$1 pet=$2 template=$3
+desktop=$1 case_name=$2 pet=$3 template=$4
 skip() { echo "skipped: $*"; exit 77; }
 fail() {
-  echo "FAIL ($case_name): $*" >&2
+  echo "FAIL ($case_name, $desktop): $*" >&2
   local f
   for f in "${work:-}"/*.log; do [[ -f $f ]] && { echo "-- $(basename "$f"):" >&2; tail -n 20 "$f" >&2; }; done
   exit 1
 }
 
-work=$(mktemp -d /tmp/pocketmin-run-ends.XXXXXX)
-started=()
-cleanup() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill -9 "${started[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work run-ends
 
 if [[ $case_name == options ]]; then
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$pet" --help) || fail "--help did not end with 0"
@@ -49,18 +44,17 @@ if [[ $case_name == options ]]; then
   exit 0
 fi
 
-for tool in Xvfb openbox xprop xdotool wmctrl; do
+for tool in xdotool wmctrl; do
   command -v $tool >/dev/null || skip "$tool is not installed"
 done
 
-start_xvfb 1024x768 || fail "Xvfb did not start"
-xvfb=${started[-1]}  # the display case ends the server itself
+# The close button and the minimised window need a window manager.
+if [[ $desktop == none && ($case_name == close || $case_name == second) ]]; then
+  fail "the $case_name case needs a window manager"
+fi
+start_desktop "$desktop" 1024x768
 for _ in $(seq 400); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool getmouselocation >/dev/null 2>&1 || fail "the display $DISPLAY does not answer"
-# The close button and the minimised window need a window manager.
-if [[ $case_name == close || $case_name == second ]]; then
-  start_wm openbox || fail "openbox did not come up"
-fi
 
 # A healthy pet. The signal cases keep his sound effects on: the sound
 # library, once it has played, must not have taken the signals for itself.
@@ -72,8 +66,7 @@ case $case_name in
   term | int | hup) cp "$template" "$settings" ;;
   *) sed 's/^sounds=.*/sounds=0/' "$template" >"$settings" ;;
 esac
-export POCKETMIN_CONFIG_DIR=$cfg SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
-unset XDG_RUNTIME_DIR
+export POCKETMIN_CONFIG_DIR=$cfg SDL_AUDIODRIVER=dummy
 
 key() { sed -n "s/^$1=//p" "$settings" | tr -d '\r' | head -n1; }
 
@@ -84,7 +77,7 @@ win=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pocketmin$' | head
   fail "no pet window"
 # The window manager closes and minimises only the windows it manages: wait
 # until it has taken the pet's window on (a busy machine may take a while).
-if [[ $case_name == close || $case_name == second ]]; then
+if [[ $desktop != none ]]; then
   for _ in $(seq 200); do
     wmctrl -l 2>/dev/null | grep -q "^$(printf '0x%08x' "$win") " && break
     sleep 0.05
@@ -140,7 +133,7 @@ case $case_name in
   display)
     punch
     sleep 0.3
-    kill "$xvfb"
+    kill "$DESKTOP_PID"
     ended
     echo "the pet ended with status $status when the display went, saying: $(head -c 300 "$work/pet.log")"
     expect_saved 0

@@ -1,41 +1,37 @@
 #!/usr/bin/env bash
-# Full-screen courtesy and focus on a real X display (Xvfb with openbox):
+# Full-screen courtesy and focus on a real desktop:
 #  1. a launcher start waits while the active window is full screen, and comes
 #     once it leaves full screen;
 #  2. a pet started by the launcher's way (POCKETMIN_STARTED_BY set) leaves the
 #     keyboard focus where it was;
 #  3. a running pet drops below a window that goes full screen and comes back
 #     above it afterwards.
-# Skips (exit 77) only where a tool it needs is not installed.
+#
+#   courtesy.sh DESKTOP BUILD_DIR
+#
+# DESKTOP is one of tests/support/display.sh. Skips (exit 77) only where a
+# tool it needs is not installed.
 set -uo pipefail
 source "$(dirname "$0")/../support/display.sh"
-bin="$1/bin"
-for tool in Xvfb openbox xdotool wmctrl xmessage xprop; do
+desktop=$1
+bin="$2/bin"
+for tool in xdotool wmctrl xmessage xwininfo; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/pocketmin-courtesy.XXXXXX)
-started=()
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do wait "${started[i]}" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+desktop_work courtesy
 # COURTESY_SHOT names a file for a screenshot of the failure (ImageMagick).
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL ($desktop): $*"
     echo "-- windows: $(wmctrl -l 2>&1 | tr '\n' ';')"
     local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
-    [[ -n "${COURTESY_SHOT:-}" ]] && import -window root "$COURTESY_SHOT"
+    [[ -n "${COURTESY_SHOT:-}" ]] && desktop_screenshot "$COURTESY_SHOT"
     exit 1
 }
 
-start_xvfb 1280x800 || fail "Xvfb did not start"
-start_wm openbox || fail "openbox did not come up"
+start_desktop "$desktop" 1280x800
 
-export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$work/home"
 mkdir -p "$POCKETMIN_CONFIG_DIR"
 printf '[pimbo1]\nstartup=1\nnewsb=0\nparl=0\nscsav=0\nhealth=100\nhunger=10\n' >"$POCKETMIN_CONFIG_DIR/pimbo.INI"
@@ -92,5 +88,7 @@ within "above $videoId $petId" 30 || fail "the pet stayed above the full-screen 
 xprop -id $petId _NET_WM_STATE | grep -q ABOVE && fail "the pet is still kept on top under a full-screen window"
 wmctrl -r video -b remove,fullscreen
 within "above $petId $videoId" 30 || fail "the pet did not come back above the window"
+within "xprop -id $petId _NET_WM_STATE | grep -q ABOVE" 30 || fail "the pet is not kept on top again"
+xprop -id $petId _NET_WM_STATE | grep -q BELOW && fail "the pet is still kept below the others"
 echo "ok: the pet steps aside for a full-screen window and comes back"
 exit 0
