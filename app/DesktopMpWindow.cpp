@@ -25,6 +25,9 @@ DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
     // A tool window: no taskbar, pager or Alt-Tab entry; it never takes the
     // keyboard focus. Its cells are opaque, white surroundings and all, under
     // a compositor too. It roams the whole desktop, off its edges included.
+    // Its type says a notification first: KWin hides an application's tool
+    // windows while another program is active, which is when he roams, and
+    // flags any window it maps without the focus as demanding attention.
     setProperty("roams", true);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowDoesNotAcceptFocus);
@@ -100,8 +103,11 @@ void DesktopMpWindow::hideWindow()
 
 void DesktopMpWindow::showChooser()
 {
+    // Always the user's own doing (his Free, a right-click on him): the
+    // chooser comes up active, where mutter would only flag it otherwise.
     free1_.show();
     free1_.raise();
+    free1_.activateWindow();
 }
 
 // --- window events ---------------------------------------------------------------------------
@@ -117,6 +123,9 @@ void DesktopMpWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Its native window is there now and not yet mapped, as the type needs.
+    if (!testAttribute(Qt::WA_X11NetWmWindowTypeNotification))
+        setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     // Asked once the window is mapped, where the window manager hears it.
     QMetaObject::invokeMethod(this, [this] { skipTaskbarAndPager(this); }, Qt::QueuedConnection);
     // Where the unseen drift has taken it, then the chooser beside it.

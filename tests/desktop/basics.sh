@@ -2,7 +2,8 @@
 # What a user of any desktop sees first, on a real desktop:
 #  1. the pet, started by hand, is shown whole on the screen;
 #  2. with "Keep on top" ticked he stays above a window activated after him;
-#  3. the freed MP moves, stays above the other windows and inside the screen;
+#  3. the freed MP moves, stays above the other windows, seen, and on the
+#     screen (he wraps at its edges);
 #  4. the gallery, the poll tracker and the help window open inside the screen.
 #
 #   basics.sh DESKTOP BUILD_DIR [SHOTS_DIR]
@@ -83,19 +84,29 @@ eval "$(xwininfo -id "$gallery" | awk '/Absolute upper-left X/{print "gx="$4} /A
 xdotool mousemove $((gx + 494)) $((gy + 190)); sleep 0.2; xdotool click 1  # Free
 within '[[ -n "$(windowOf "Freed MP")" ]]' 100 || fail "no freed MP after Free"
 mp=$(windowOf "Freed MP")
+# Beside him, the chooser asks which MP: the user's own click brought it.
+within '[[ -n "$(windowOf "Free your member")" ]]' 50 || fail "no chooser beside the freed MP"
+sleep 0.5
+seen=$(window_seen "$(windowOf "Free your member")") || fail "the chooser is not seen: $seen"
 wmctrl -c "MP Shooting Gallery"
 within '[[ -z "$(windowOf "MP Shooting Gallery")" ]]' 50 || fail "the gallery did not close"
 wmctrl -a other
+# He stands still now and then, for seconds on end: up to 45 s for three
+# places of his, each on the screen and seen.
 declare -A places=()
-for i in $(seq 12); do
+for ((i = 0; i < 180 && ${#places[@]} < 3; i++)); do
     sleep 0.25
-    where=$(window_inside_screen "$mp") || fail "the freed MP left the screen: $where"
+    # He wraps at the screen's edges, so part of him may stand off them.
+    where=$(window_inside_screen "$mp" partly) || fail "the freed MP left the screen: $where"
+    seen=$(window_seen "$mp") || fail "the freed MP is not seen while another program is active: $seen"
     places[$(xwininfo -id "$mp" | awk '/Absolute upper-left/{printf "%s,", $4}')]=1
 done
 ((${#places[@]} >= 3)) || fail "the freed MP did not roam: ${!places[*]}"
 window_above "$mp" "$other" || fail "the freed MP is below the other window"
+seen=$(window_seen "$mp") || fail "the freed MP is not seen while another program is active: $seen"
+xprop -id "$mp" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the freed MP stands in the taskbar"
 shot 3-freed-mp
-echo "ok: the freed MP roams above the other windows, inside the screen (${#places[@]} places in 3 s)"
+echo "ok: the freed MP roams above the other windows, on the screen (3 places in $((i / 4)) s)"
 
 # 4. The poll tracker (Ctrl+P on the pet) and the help window (his "?").
 wmctrl -i -a "$pet"

@@ -277,8 +277,9 @@ window_above() {
         END { exit !(pa && pb && pa > pb) }'
 }
 
-# window_inside_screen ID: whether the whole of the window ID, its frame
-# left aside, lies on the screen; says where it is when it does not.
+# window_inside_screen ID [partly]: whether the whole of the window ID, its
+# frame left aside, lies on the screen (with "partly", whether any of it
+# does); says where it is when it does not.
 window_inside_screen() {
     local info sx sy x y w h
     read -r sx sy < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
@@ -287,7 +288,23 @@ window_inside_screen() {
     y=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
     w=$(awk '/ Width:/{print $2}' <<<"$info")
     h=$(awk '/ Height:/{print $2}' <<<"$info")
-    if ((x >= 0 && y >= 0 && x + w <= sx && y + h <= sy)); then return 0; fi
+    if [[ ${2:-} == partly ]]; then
+        ((x < sx && y < sy && x + w > 0 && y + h > 0)) && return 0
+    elif ((x >= 0 && y >= 0 && x + w <= sx && y + h <= sy)); then
+        return 0
+    fi
     echo "window $1 at ${w}x${h}+${x}+${y} on a ${sx}x${sy} screen"
+    return 1
+}
+
+# window_seen ID: whether the window ID is on screen for the user: mapped,
+# neither hidden nor minimised by the window manager, and not asking for
+# attention as a window refused the focus does; says what it is when not.
+window_seen() {
+    local map state
+    map=$(xwininfo -id "$1" 2>/dev/null | awk '/Map State/{print $3}')
+    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
+    if [[ $map == IsViewable && $state != *_NET_WM_STATE_HIDDEN* && $state != *DEMANDS_ATTENTION* ]]; then return 0; fi
+    echo "window $1 is ${map:-gone}; ${state#*= }"
     return 1
 }
