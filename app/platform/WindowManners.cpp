@@ -70,6 +70,34 @@ void skipTaskbarAndPager(QWidget* window)
     xcb_flush(c);
 }
 
+std::string windowManagerName()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr)
+        return {};
+    xcb_connection_t* c = x11->connection();
+    if (c == nullptr)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // EWMH: the root names a window of the manager's, which carries its name.
+    auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+        std::string value;
+        if (reply && reply->type == type)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    };
+    const std::string check = property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t manager;
+    std::memcpy(&manager, check.data(), sizeof manager);
+    return property(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+}
+
 void keepBelow(QWidget* window, bool below)
 {
     // The native window's flag changes the state in place; the widget's own

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <string>
+
 class QWidget;
 
 namespace pm {
@@ -15,6 +17,10 @@ namespace pm {
 // pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), as it does for utility
 // windows of its own. Nothing happens off X11.
 void skipTaskbarAndPager(QWidget* window);
+
+// The name the running window manager gives itself ("KWin", "Mutter
+// (Muffin)", "Openbox"...), empty off X11 or without one.
+std::string windowManagerName();
 
 // Puts a shown window below the others (_NET_WM_STATE_BELOW), or lets it go
 // back among them, in place. Stepping aside for a full-screen window needs it

@@ -3,7 +3,7 @@
 #  1. the pet, started by hand, is shown whole on the screen;
 #  2. with "Keep on top" ticked he stays above a window activated after him;
 #  3. the freed MP moves, stays above the other windows, seen, and on the
-#     screen (he wraps at its edges);
+#     screen (he wraps at its edges), and steps aside for a full-screen one;
 #  4. the gallery, the poll tracker and the help window open inside the screen.
 #
 #   basics.sh DESKTOP BUILD_DIR [SHOTS_DIR]
@@ -106,6 +106,13 @@ window_above "$mp" "$other" || fail "the freed MP is below the other window"
 seen=$(window_seen "$mp") || fail "the freed MP is not seen while another program is active: $seen"
 xprop -id "$mp" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the freed MP stands in the taskbar"
 shot 3-freed-mp
+# A window gone full screen covers him, as it covers the pet.
+wmctrl -r other -b add,fullscreen
+within 'xprop -id $other _NET_WM_STATE | grep -q FULLSCREEN' 30 || fail "the other window did not go full screen"
+within "window_above $other $mp" 30 || fail "the freed MP stayed above the full-screen window: $(xprop -id $mp _NET_WM_STATE WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE | tr "\n" " "); $(xprop -root _NET_CLIENT_LIST_STACKING)"
+shot 3b-full-screen
+wmctrl -r other -b remove,fullscreen
+within "window_above $mp $other" 30 || fail "the freed MP did not come back above the window"
 echo "ok: the freed MP roams above the other windows, on the screen (3 places in $((i / 4)) s)"
 
 # 4. The poll tracker (Ctrl+P on the pet) and the help window (his "?").
