@@ -30,7 +30,7 @@ constexpr int64_t end = test::midJune2026;
 PollTrackerWindow::Record weekWithAVote()
 {
     const auto made = test::syntheticRecord(end, 7, 0);
-    PollTrackerWindow::Record record{made.samples, {}, {}};
+    PollTrackerWindow::Record record{made.samples, {}, {}, {}};
     record.events.push_back({{end - 3 * day, 3600}, EventKind::VotedAgainst, "We will privatise the weather"});
     record.events.push_back({{end - 1 * day, 3600}, EventKind::Died, ""});
     return record;
@@ -38,13 +38,14 @@ PollTrackerWindow::Record weekWithAVote()
 
 struct TrackerRig {
     explicit TrackerRig(PollTrackerWindow::Record made = weekWithAVote())
-        : window([made] { return made; })
+        : window([made] { return made; }, clock)
     {
         window.resize(800, 520);
         window.reload();
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    test::SetInstantClock clock;
     PollTrackerWindow window;
 };
 
