@@ -185,7 +185,7 @@ public:
         setAccessibleName(QStringLiteral("Chart"));
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
-        setMinimumSize(360, 200);
+        setMinimumSize(360, 160);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -385,22 +385,19 @@ void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& data) const
         shade.setAlpha(60);
         const qreal penWidth = s <= 1 ? 2.2 : 1.6;
         for (const history::Run& run : history::runsOf(samples, static_cast<Series>(s), span(), width)) {
-            QPolygonF line, band;
-            bool crowded = false;
+            QPolygonF line;
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade);
             for (const history::Column& c : run) {
                 const qreal x = data.left() + c.x;
                 line << QPointF(x, yOf(c.first, data));
                 if (c.last != c.first)
                     line << QPointF(x, yOf(c.last, data));
-                band << QPointF(x, yOf(c.low, data));
-                crowded = crowded || c.low != c.high;
-            }
-            if (crowded) {
-                for (auto it = run.rbegin(); it != run.rend(); ++it)
-                    band << QPointF(data.left() + it->x, yOf(it->high, data));
-                p.setPen(Qt::NoPen);
-                p.setBrush(shade);
-                p.drawPolygon(band);
+                // The column's band: side by side, crowded columns make one.
+                if (c.low != c.high) {
+                    const qreal top = yOf(c.high, data), bottom = yOf(c.low, data);
+                    p.drawRect(QRectF(x - 0.5, top, 1, bottom - top));
+                }
             }
             if (run.size() == 1) {
                 // One column alone: a point to be seen, with its column's span.
@@ -640,7 +637,7 @@ void PollTrackerWindow::buildChartTab(QWidget* page)
     layout->addWidget(chart_, 1);
     readout_ = label("readout", false);
     readout_->setAccessibleName(QStringLiteral("Readout"));
-    readout_->setMinimumHeight(QFontMetrics(readout_->font()).lineSpacing() * 2);
+    readout_->setFixedHeight(QFontMetrics(readout_->font()).lineSpacing() * 3 + 2);
     readout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(readout_);
     exported_ = label("exported", false);
@@ -781,18 +778,22 @@ void PollTrackerWindow::pointAt(int64_t utc)
 {
     chart_->cursor = utc;
     const QRectF data = chart_->dataArea(chart_->size());
-    const int64_t reach = 4 * chart_->secondsPerPixel(data);
+    const int64_t reach = 2 * chart_->secondsPerPixel(data);
     const auto readout = history::readoutAt(record_.samples, record_.events, utc, reach);
-    const QStringList lines = qlines(history::readoutLines(readout, shown_));
-    QString text;
-    if (!lines.isEmpty() && readout.sample) {
-        const int valueLines = static_cast<int>(std::count(shown_.begin(), shown_.end(), true));
-        text = lines.mid(0, 1 + valueLines).join(QStringLiteral(" · "));
-        if (lines.size() > 1 + valueLines)
-            text += QLatin1Char('\n') + lines.mid(1 + valueLines).join(QLatin1Char('\n'));
-    } else {
-        text = lines.join(QLatin1Char('\n'));
-    }
+    // The moment and its values on the first line, the events near it on
+    // the second: the readout keeps its height, and the chart its size.
+    history::Readout values = readout;
+    values.events.clear();
+    QString text = qlines(history::readoutLines(values, shown_)).join(QStringLiteral(" · "));
+    constexpr std::size_t most = 3;
+    QStringList near;
+    for (std::size_t i = 0; i < readout.events.size() && i < most; ++i)
+        near << qtext(history::timeText(readout.events[i]->at)) + QStringLiteral("  ")
+                    + qtext(history::describe(*readout.events[i]));
+    if (readout.events.size() > most)
+        near << QStringLiteral("and %1 more").arg(readout.events.size() - most);
+    if (!near.isEmpty())
+        text += QLatin1Char('\n') + near.join(QStringLiteral("; "));
     if (text != readout_->text()) {
         readout_->setText(text);
         chart_->setAccessibleDescription(text);
@@ -969,16 +970,17 @@ void PollTrackerWindow::showEvent(QShowEvent* event)
 void PollTrackerWindow::placeOnScreen()
 {
     // Inside the screen at any scale: no bigger than its free area, allowing
-    // for a title bar, and with its frame's top left within it.
+    // for a title bar, with the title bar always within it.
     placed_ = true;
     const QScreen* where = screen();
     if (!where)
         return;
     const QRect free = where->availableGeometry();
-    constexpr int titleBar = 40, border = 8;
-    const QSize size(std::min(width(), free.width() - 2 * border),
-                     std::min(height(), free.height() - titleBar - border));
-    resize(size.expandedTo(minimumSizeHint()).boundedTo(free.size()));
+    constexpr int titleBar = 32, border = 8;
+    if (layout())
+        layout()->activate();
+    const QSize fits(free.width() - 2 * border, free.height() - titleBar - border);
+    resize(size().boundedTo(fits).expandedTo(minimumSizeHint()).boundedTo(free.size()));
     const int x = free.left() + std::max(0, (free.width() - width()) / 2);
     const int y = free.top() + std::max(0, (free.height() - height() - titleBar) / 2);
     move(x, y);
