@@ -132,7 +132,11 @@ void BackgroundWriter::run()
             std::fprintf(stderr, "pimbopet: the history has been held too long; %zu of the oldest "
                                  "entries waiting for it are dropped\n",
                          dropped);
-        if (tryWrite(kept_))
+        bool written = tryWrite(kept_);
+        // At the end of the run a lock gets a few more busy timeouts to end.
+        for (int more = 0; !written && last && more < endOfRunTries; ++more)
+            written = tryWrite(kept_);
+        if (written)
             kept_ = Batch{};
         else if (last)
             std::fprintf(stderr, "pimbopet: the history is still held; %zu entries of this run "

@@ -4,7 +4,7 @@
 // kept (merged into one batch, up to keptItemsAtMost samples, events and
 // statements; beyond that the oldest go, with one line on standard error)
 // and written with the next batch, or a minute later, or at the end of the
-// run. A store that cannot be opened or written at all costs the run's
+// run, which waits a few busy timeouts more for the lock to end. A store that cannot be opened or written at all costs the run's
 // record and one line on standard error, never the pet.
 #pragma once
 
@@ -28,6 +28,9 @@ public:
     // statements: some megabytes at most.
     static constexpr std::size_t keptItemsAtMost = 100000;
     static constexpr std::chrono::seconds retryEvery{60};
+    // Tries beyond the first at the end of the run, each as long as the
+    // store's busy timeout (two seconds for the pet's).
+    static constexpr int endOfRunTries = 4;
 
     explicit BackgroundWriter(Opener open);
     // Writes what is still queued or kept, then ends the thread.
