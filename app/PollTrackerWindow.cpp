@@ -208,9 +208,10 @@ public:
     {
         return data.left() + history::columnOf(utc, span(), columns(data));
     }
+    // Against the axis of the last drawing, which draw() works out first.
     qreal yOf(double value, const QRectF& data) const
     {
-        return data.bottom() - data.height() * history::axisFraction(axis(), value);
+        return data.bottom() - data.height() * history::axisFraction(drawnAxis_, value);
     }
     int64_t timeAt(qreal x, const QRectF& data) const
     {
@@ -234,6 +235,7 @@ public:
     std::vector<const Event*> eventsNear(QPoint at) const;
 
     std::optional<int64_t> cursor;
+    void takeAxis() const { drawnAxis_ = axis(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -263,6 +265,7 @@ private:
     void drawLegend(QPainter& p, QSize size, const QRectF& plot) const;
 
     PollTrackerWindow& window_;
+    mutable history::ValueAxis drawnAxis_;
 };
 
 void PollTrackerWindow::Chart::keyPressEvent(QKeyEvent* event)
@@ -308,8 +311,8 @@ void PollTrackerWindow::Chart::draw(QPainter& p, QSize size) const
     const QRectF plot = plotArea(size);
     const QRectF data = dataArea(size);
     p.fillRect(plot, paper);
-    const history::ValueAxis valueAxis = axis();
-    drawAxes(p, plot, data, valueAxis);
+    takeAxis();
+    drawAxes(p, plot, data, drawnAxis_);
     p.save();
     p.setClipRect(plot.adjusted(-1, -1, 1, 1));
     drawSeries(p, data);
@@ -820,6 +823,7 @@ QPoint PollTrackerWindow::markPosition(const Event& event) const
 QPointF PollTrackerWindow::valuePosition(const Sample& sample, Series series) const
 {
     const QRectF data = chart_->dataArea(chart_->size());
+    chart_->takeAxis();
     return {chart_->xOf(sample.at.utc, data), chart_->yOf(sample[series], data)};
 }
 
