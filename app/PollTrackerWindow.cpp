@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -648,8 +649,19 @@ void PollTrackerWindow::buildChartTab(QWidget* page)
     layout->addWidget(exported_);
 }
 
-void PollTrackerWindow::buildRecordTab(QWidget* page)
+void PollTrackerWindow::buildRecordTab(QWidget* tab)
 {
+    // A long record scrolls rather than making the window taller than a
+    // small or magnified screen.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("recordScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(tab);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     recordRows_ = new QLabel(page);
     recordRows_->setObjectName(QStringLiteral("recordFigures"));
