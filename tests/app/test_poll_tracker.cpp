@@ -1,6 +1,9 @@
 // The poll tracker on Qt's offscreen platform: its window, tabs and ranges,
-// the marks' hover text, the record tab, the export, reading the history
-// file; Ctrl+P on the pet window; and the gallery telling the record of MPs.
+// where a fresh, a gapped and a short record are drawn, the marks' hover
+// text, the readout from the keyboard, closing, the record tab, the export
+// into a folder that holds its files already, reading the history file and
+// saying what became of it; Ctrl+P on the pet window; and the gallery
+// telling the record of MPs.
 #include "GalleryWindow.h"
 #include "PetWindow.h"
 #include "PollTrackerWindow.h"
