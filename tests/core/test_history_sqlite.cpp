@@ -161,6 +161,40 @@ TEST(HistorySqlite, ADamagedFileIsMovedAsideWithOneLineAndANewOneStartedThatSays
     }
 }
 
+TEST(HistorySqlite, DamageThatShowsOnlyInALaterReadMovesTheFileAsideToo)
+{
+    TempDir dir;
+    const auto file = dir / history::historyFileName;
+    writeSome(file, 300);
+    auto store = SqliteHistoryStore::open(file);  // checked and sound
+    // A page of the samples goes bad behind its back, and another program's
+    // write makes the store read the file afresh.
+    int page = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'samples' AND pagetype = 'leaf' LIMIT 1",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        page = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    overwrite(file, static_cast<std::size_t>(page - 1) * 4096, 4096);
+    sql(file, "INSERT INTO setaside VALUES(0, 'nothing')");
+    testing::internal::CaptureStderr();
+    const auto samples = store->samples(INT64_MIN, INT64_MAX);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("moved to"), std::string::npos) << said;
+    EXPECT_TRUE(samples.empty()) << "read from the new record";
+    EXPECT_EQ(movedAside(dir).size(), 1u);
+    EXPECT_EQ(store->setAsides().size(), 1u);
+    history::applyBatch(*store, someBatch(midJune2026));
+    EXPECT_EQ(store->events(INT64_MIN, INT64_MAX).size(), 3u);
+}
+
 TEST(HistorySqlite, AFileHeldByAnotherProgramIsNeverMovedAsideAndItsBatchesWaitForIt)
 {
     TempDir dir;
