@@ -725,6 +725,8 @@ PollTrackerWindow::Loader PollTrackerWindow::fileLoader(std::filesystem::path fi
             auto store = history::SqliteHistoryStore::open(file, {.busyTimeoutMs = 2000, .readOnly = true});
             record.samples = store->samples(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
             record.events = store->events(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+            // A record that replaced a damaged one says so for as long as the
+            // damaged file is kept beside it.
             const auto asides = store->setAsides();
             if (store->newer()) {
                 record.notice = "This record was written by a newer version of Pocketmin: it is shown as it "
