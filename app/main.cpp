@@ -162,7 +162,7 @@ int main(int argc, char* argv[])
         historyWriter.drain();
         if (!tracker)
             tracker = std::make_unique<pm::PollTrackerWindow>(
-                pm::PollTrackerWindow::fileLoader(historyFile));
+                pm::PollTrackerWindow::fileLoader(historyFile), instants);
         tracker->reload();
         tracker->show();
         tracker->raise();
