@@ -120,6 +120,37 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixel)
     }
 }
 
+// Around him, the picture's ground and the window's own yellow are one colour
+// at every density: no band under the picture, no box around it. Left of x 70
+// no pose draws anything, from below the black bar down to the speech label.
+TEST(DenseScreen, ThePicturesGroundIsTheWindowsYellow)
+{
+    test::TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=80\nhunger=40\nsounds=0\n");
+    test::ScriptedRandom random;
+    random.allowUnscripted(7);
+    test::FixedClock clock;
+    test::FakePlayer effects, music;
+    PetWindow window(PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
+    window.lifeTimer()->stop();
+    window.messageTimer()->stop();
+    window.show();
+    QTest::qWait(50);
+    Ploxby& pet = window.pet();
+    const Density density = DensityWatch::of(&window);
+    ASSERT_EQ(pet.petX, 0);
+    for (const int strip : {11, 5}) {
+        pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
+        pet.anim();
+        QCoreApplication::processEvents();
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = density.device(40); y < density.device(207); ++y)
+            for (int x = 0; x < density.device(70); ++x)
+                ASSERT_EQ(shown.pixel(x, y), qRgb(255, 255, 0))
+                    << "strip " << strip << " at " << x << "," << y << " density " << density.factor();
+    }
+}
+
 // A gallery window with stand-ins for its chance, clock and sounds.
 struct GalleryRig {
     GalleryRig()
