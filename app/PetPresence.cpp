@@ -226,7 +226,10 @@ void PetPresence::write(const std::function<void()>& change)
     try {
         change();
     } catch (const SettingsError& refused) {
-        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), verbatimText(refused.what()));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), verbatimText(refused.what()),
+                        QMessageBox::Ok, &pet_);
+        keepBeside(&box, &pet_);
+        box.exec();
     }
 }
 

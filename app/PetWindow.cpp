@@ -726,8 +726,12 @@ void PetWindow::showEvent(QShowEvent* event)
 {
     // Shown again where he was hidden: some window managers (xfwm4) would put
     // the frame where the window's inside was, a frame's width off.
-    if (placeBeforeHide_ && !event->spontaneous())
-        move(*placeBeforeHide_);
+    if (placeBeforeHide_ && !event->spontaneous()) {
+        if (QWindow* window = windowHandle())
+            window->setFramePosition(*placeBeforeHide_);
+        else
+            move(*placeBeforeHide_);
+    }
     placeBeforeHide_.reset();
     QWidget::showEvent(event);
     guarded([this] { pet_.goy(); });
