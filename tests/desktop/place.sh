@@ -97,22 +97,29 @@ else
     echo "ok: (no drag here: a synthetic pointer does not drive the compositor's moves)"
 fi
 
-# 2. The quiet hours dialog beside him.
+# 2. His dialogs beside him: the quiet hours from his menu, the forum from
+# its button.
+besideHim() {  # NAME TITLE: the dialog titled TITLE lies beside him
+    within "xdotool search --onlyvisible --name '^$2\$' >/dev/null 2>&1" 50 || fail "no $1 dialog"
+    local dialog px py pw ph dx dy dw dh gap
+    dialog=$(xdotool search --onlyvisible --name "^$2\$" | head -n1)
+    settle "$dialog"
+    read -r px py pw ph <<<"$(outside "$pet")"
+    read -r dx dy dw dh <<<"$(outside "$dialog")"
+    if (( dx < px + pw && px < dx + dw && dy < py + ph && py < dy + dh )); then
+        fail "the $1 dialog ($dx,$dy ${dw}x$dh) lies over him ($px,$py ${pw}x$ph)"
+    fi
+    gap=$(( dx >= px + pw ? dx - px - pw : (px >= dx + dw ? px - dx - dw : (dy >= py + ph ? dy - py - ph : py - dy - dh)) ))
+    (( gap <= 40 )) || fail "the $1 dialog ($dx,$dy) is $gap pixels from him ($px,$py ${pw}x$ph)"
+    echo "ok: the $1 dialog opens $gap pixels beside him"
+    xdotool key Escape
+    within "! xdotool search --onlyvisible --name '^$2\$' >/dev/null 2>&1" 30 || fail "the $1 dialog did not close"
+}
 menuEntry $downsToQuietHours
-within 'xdotool search --onlyvisible --name "^Quiet hours$" >/dev/null 2>&1' 50 \
-    || fail "no quiet hours dialog after $downsToQuietHours Down presses in his menu"
-dialog=$(xdotool search --onlyvisible --name '^Quiet hours$' | head -n1)
-settle "$dialog"
-read -r px py pw ph <<<"$(outside "$pet")"
-read -r dx dy dw dh <<<"$(outside "$dialog")"
-if (( dx < px + pw && px < dx + dw && dy < py + ph && py < dy + dh )); then
-    fail "the quiet hours dialog ($dx,$dy ${dw}x$dh) lies over him ($px,$py ${pw}x$ph)"
-fi
-gap=$(( dx >= px + pw ? dx - px - pw : (px >= dx + dw ? px - dx - dw : (dy >= py + ph ? dy - py - ph : py - dy - dh)) ))
-(( gap <= 40 )) || fail "the quiet hours dialog ($dx,$dy) is $gap pixels from him ($px,$py ${pw}x$ph)"
-echo "ok: the quiet hours dialog opens $gap pixels beside him"
-xdotool key Escape
-within '! xdotool search --onlyvisible --name "^Quiet hours$" >/dev/null 2>&1' 30 || fail "the dialog did not close"
+besideHim "quiet hours" "Quiet hours"
+read -r x y _ _ <<<"$(inside "$pet")"
+xdotool mousemove $((x + 90)) $((y + 296)) click 1  # the Forum button
+besideHim forum Dialog
 
 # 3. Quiet, then shown again by a second start: where he was.
 before=$(inside "$pet")
