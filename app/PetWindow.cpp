@@ -342,6 +342,7 @@ void PetWindow::setCompanions(Companions companions)
         disconnect(companions_.speech, nullptr, this, nullptr);
     companions_ = companions;
     if (SpeechWindow* speech = companions_.speech) {
+        speech->setSpeaker(this);
         connect(speech, &SpeechWindow::clipSoundingChanged, this,
                 [this](int clip) { captions_->follow(clip); });
         captions_->follow(speech->speech().clipSounding());

@@ -1,6 +1,7 @@
 #include "SpeechWindow.h"
 
 #include "platform/DisplayText.h"
+#include "platform/Placement.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -74,8 +75,12 @@ void SpeechWindow::run(Step&& step)
     }
     if (speech_.retryWanted())
         retry_->start();
-    if (failure)
-        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), *failure);
+    if (failure) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), *failure, QMessageBox::Ok,
+                        speaker_);
+        keepBeside(&box, speaker_);
+        box.exec();
+    }
 }
 
 void SpeechWindow::step()
