@@ -135,6 +135,8 @@ constexpr const char* ownSection = "Pocketmin";
 constexpr const char* placeKey = "place";
 // A moved window is written down once it has rested this long.
 constexpr int placeRestMs = 2000;
+// How long after he is shown again the window manager's placing is awaited.
+constexpr int reshowSettleMs = 1000;
 
 } // namespace
 
@@ -184,6 +186,10 @@ PetWindow::PetWindow(PetServices services)
     placeSave_->setSingleShot(true);
     placeSave_->setInterval(placeRestMs);
     connect(placeSave_, &QTimer::timeout, this, &PetWindow::keepPlace);
+    reshowSettle_ = new QTimer(this);
+    reshowSettle_->setSingleShot(true);
+    reshowSettle_->setInterval(reshowSettleMs);
+    connect(reshowSettle_, &QTimer::timeout, this, [this] { reshownAt_.reset(); });
     // A click on him while the help window is minimised brings it back.
     new BlockedClickWatch(this);
 
@@ -725,15 +731,15 @@ void PetWindow::paintEvent(QPaintEvent* event)
 
 void PetWindow::showEvent(QShowEvent* event)
 {
-    // Shown again where he was hidden: some window managers (xfwm4) would put
-    // the frame where the window's inside was, a frame's width off.
-    if (placeBeforeHide_ && !event->spontaneous()) {
-        if (QWindow* window = windowHandle())
-            window->setFramePosition(*placeBeforeHide_);
-        else
-            move(*placeBeforeHide_);
+    // Shown again with his inside where it was. Some window managers (xfwm4)
+    // put the frame there instead, a frame's width off: the first move the
+    // window manager reports after the showing is undone.
+    if (insideBeforeHide_ && !event->spontaneous()) {
+        setGeometry(QRect(*insideBeforeHide_, size()));
+        reshownAt_ = insideBeforeHide_;
+        reshowSettle_->start();
     }
-    placeBeforeHide_.reset();
+    insideBeforeHide_.reset();
     QWidget::showEvent(event);
     guarded([this] { pet_.goy(); });
 }
@@ -741,7 +747,7 @@ void PetWindow::showEvent(QShowEvent* event)
 void PetWindow::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
-        placeBeforeHide_ = pos();
+        insideBeforeHide_ = geometry().topLeft();
     pressed_ = dragging_ = false;
     QWidget::hideEvent(event);
 }
@@ -749,6 +755,12 @@ void PetWindow::hideEvent(QHideEvent* event)
 void PetWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (reshownAt_) {
+        const QPoint off = *reshownAt_ - geometry().topLeft();
+        reshownAt_.reset();
+        if (!off.isNull())
+            move(pos() + off);
+    }
     if (isVisible())
         placeSave_->start();
 }
@@ -811,6 +823,7 @@ void PetWindow::mouseMoveEvent(QMouseEvent* event)
 void PetWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        reshownAt_.reset();  // whatever moves him now is the user's
         pressed_ = true;
         dragging_ = false;
         pressAt_ = event->globalPosition().toPoint();

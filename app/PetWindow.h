@@ -155,7 +155,9 @@ private:
     DensityWatch* densityWatch_ = nullptr;
     QTimer* placeSave_ = nullptr;  // a moved window is written down once it rests
     std::optional<QPoint> placeKept_;  // what the settings file holds
-    std::optional<QPoint> placeBeforeHide_;
+    std::optional<QPoint> insideBeforeHide_;  // where his inside was when hidden
+    std::optional<QPoint> reshownAt_;  // shown again there, not yet placed by the desktop
+    QTimer* reshowSettle_ = nullptr;
     // A press on him that moves drags him.
     bool pressed_ = false;
     bool dragging_ = false;

@@ -117,8 +117,9 @@ besideHim() {  # NAME TITLE: the dialog titled TITLE lies beside him
 }
 menuEntry $downsToQuietHours
 besideHim "quiet hours" "Quiet hours"
-read -r x y _ _ <<<"$(inside "$pet")"
-xdotool mousemove $((x + 90)) $((y + 296)) click 1  # the Forum button
+read -r x y w _ <<<"$(inside "$pet")"
+# the Forum button, at (90, 296) of his 173 pixels wide window, at any scale
+xdotool mousemove $((x + 90 * w / 173)) $((y + 296 * w / 173)) click 1
 besideHim forum Dialog
 
 # 3. Quiet, then shown again by a second start: where he was.
