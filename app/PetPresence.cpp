@@ -6,6 +6,7 @@
 #include "QuietHoursDialog.h"
 #include "platform/DisplayText.h"
 #include "platform/IniFile.h"
+#include "platform/Placement.h"
 #include "platform/SdlMediaPlayer.h"
 #include "platform/WindowManners.h"
 
@@ -225,7 +226,10 @@ void PetPresence::write(const std::function<void()>& change)
     try {
         change();
     } catch (const SettingsError& refused) {
-        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), verbatimText(refused.what()));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), verbatimText(refused.what()),
+                        QMessageBox::Ok, &pet_);
+        keepBeside(&box, &pet_);
+        box.exec();
     }
 }
 
@@ -250,6 +254,7 @@ void PetPresence::quietUntilTomorrow()
 void PetPresence::editQuietHours()
 {
     QuietHoursDialog dialog(settings_.daily, shown() ? &pet_ : nullptr);
+    keepBeside(&dialog, &pet_);  // where he is, or was before he went quiet
     if (dialog.exec() != QDialog::Accepted)
         return;
     const auto chosen = dialog.chosen();

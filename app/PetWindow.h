@@ -7,11 +7,13 @@
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -72,6 +74,9 @@ public:
     // in the settings file.
     void setCaptions(bool on);
     bool captions() const;
+    // Writes where he stands now into the settings file, if that is not
+    // what it holds already (the run's last save does it too).
+    void keepPlace();
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -99,7 +104,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -117,6 +126,8 @@ private:
     void vote(QAbstractButton* button, bool against);
     // The window is shown at another pixel density: the art drawn for it.
     void followDensity(Density density);
+    // Where he opens: his remembered place, else the centre of the screen.
+    QPoint startingPlace();
 
     Ploxby pet_;
     Companions companions_;
@@ -142,6 +153,16 @@ private:
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen
     DensityWatch* densityWatch_ = nullptr;
+    QTimer* placeSave_ = nullptr;  // a moved window is written down once it rests
+    std::optional<QPoint> placeKept_;  // what the settings file holds
+    std::optional<QPoint> insideBeforeHide_;  // where his inside was when hidden
+    std::optional<QPoint> reshownAt_;  // shown again there, not yet placed by the desktop
+    QTimer* reshowSettle_ = nullptr;
+    // A press on him that moves drags him.
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint pressAt_;  // on the screen
+    QPoint pressedFrom_;  // where the window was
 };
 
 } // namespace pm

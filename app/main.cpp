@@ -129,7 +129,10 @@ int main(int argc, char* argv[])
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
     form1.pet().keepSavedInBackground();
-    pm::EndOfRun endOfRun([&] { return form1.pet().finalSave(); },
+    pm::EndOfRun endOfRun([&] {
+                              form1.keepPlace();
+                              return form1.pet().finalSave();
+                          },
                           [&] { return form1.pet().saveNow(); });
     pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()), [&] {
         form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
