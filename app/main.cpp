@@ -170,7 +170,10 @@ int main(int argc, char* argv[])
     });
 
     pm::startup::watchFirstPaint(&form1);
-    presence.start();  // a pet started in his quiet hours stays hidden
+    presence.start();  // a pet the launcher starts in his quiet hours stays hidden
+    // Started by the user's own hand he comes, quiet or not.
+    if (startedBy == nullptr || *startedBy == '\0')
+        presence.endQuietNow();
     if (presence.shown())
         form1.show();
     pm::startup::mark("pet window shown");

@@ -307,9 +307,9 @@ void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQu
         IniFile(settingsFile)
             .write({{section, "quietfrom", formatClock(daily->from)},
                     {section, "quietto", formatClock(daily->to)},
-                    {section, "quietdays", formatDays(daily->days)}});
+                    {section, "quietdays", formatDays(daily->days)}, {section, "awakeuntil", ""}});
     else
-        IniFile(settingsFile).write({{section, "quietfrom", ""}, {section, "quietto", ""}});
+        IniFile(settingsFile).write({{section, "quietfrom", ""}, {section, "quietto", ""}, {section, "awakeuntil", ""}});
 }
 
 void endQuiet(const std::filesystem::path& settingsFile, const Settings& settings, const DateTime& now)

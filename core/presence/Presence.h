@@ -104,6 +104,7 @@ inline constexpr const char* dayNames[7] = {"mon", "tue", "wed", "thu", "fri", "
 void writeMute(const std::filesystem::path& settingsFile, bool mute);
 void writeStepAside(const std::filesystem::path& settingsFile, bool stepAside);
 void writeQuietUntil(const std::filesystem::path& settingsFile, std::optional<launcher::Moment> until);
+// New quiet hours hold at once, even where the last span was ended early.
 void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQuiet> daily);
 // Ends the present quiet: the hour or the night asked for is forgotten, and a
 // daily span that holds now is skipped until it ends.
