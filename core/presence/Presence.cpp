@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace pm::presence {
 
@@ -133,11 +134,16 @@ Settings readSettings(const std::filesystem::path& settingsFile)
         const DailyQuiet daily{from.value_or(0), to.value_or(0), days.value_or(0)};
         if (from && to && days && !dailyRefusal(daily))
             settings.daily = daily;
-        else
-            settings.notes.push_back("the quiet hours \"quietfrom=" + rawFrom.value_or("") + "\", \"quietto="
-                                     + rawTo.value_or("") + "\", \"quietdays=" + rawDays.value_or("")
-                                     + "\" make no span (HH:MM to another HH:MM, on days mon,tue,...): no "
+        else {
+            std::string held;
+            for (const auto& [key, raw] : {std::pair{"quietfrom", rawFrom}, std::pair{"quietto", rawTo},
+                                           std::pair{"quietdays", rawDays}})
+                if (raw)
+                    held += (held.empty() ? "\"" : ", \"") + std::string(key) + "=" + *raw + "\"";
+            settings.notes.push_back("the quiet hours " + held
+                                     + " make no span (HH:MM to another HH:MM, on days mon,tue,...): no "
                                        "daily quiet hours.");
+        }
     }
     return settings;
 }

@@ -187,7 +187,7 @@ TEST(Presence, UnreadableSettingsMeanNoQuietAndSaySo)
         {"quietfrom=9\nquietto=17:30", "quietfrom"},
         {"quietfrom=09:00\nquietto=17:30\nquietdays=mon,funday", "quietdays"},
         {"quietfrom=25:00\nquietto=99:99", "quietfrom=25:00"},  // two bad times, one line
-        {"quietfrom=09:00", "quietto="},                         // half a span
+        {"quietfrom=09:00", "\"quietfrom=09:00\" make no span"},  // half a span
         {"quietfrom=10:00\nquietto=10:00", "quietto=10:00"},     // a span of no length
         {"quietfrom=09:00\nquietto=17:30\nquietdays=", "quietdays="},  // on no day
         {"awakeuntil=soon", "awakeuntil"},
