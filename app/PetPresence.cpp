@@ -77,6 +77,9 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &PetPresence::reconsider);
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(2000);
+    connect(trayWatch_, &QTimer::timeout, this, &PetPresence::checkTheWayBack);
     if (watch_)
         connect(watch_, &FullScreenWatch::changed, this, &PetPresence::reconsider);
 }
@@ -217,6 +220,8 @@ void PetPresence::hideOrShow()
 {
     if (shown()) {
         hiddenByHand_ = true;
+        trayMissed_ = 0;
+        trayWatch_->start();
         reconsider();
     } else {
         showAndRaise();
@@ -227,6 +232,7 @@ void PetPresence::hideOrShow()
 void PetPresence::showAndRaise()
 {
     hiddenByHand_ = false;
+    trayWatch_->stop();
     endQuietNow();
     if (windowsHidden_)
         return;  // the settings file refused the change: the quiet holds
@@ -242,6 +248,26 @@ void PetPresence::write(const std::function<void()>& change)
     } catch (const SettingsError& refused) {
         QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), verbatimText(refused.what()));
     }
+}
+
+// Hidden by hand, he is called back from the tray icon; when the icon has
+// left the tray for a few seconds (the tray ended, and did not come back at
+// once), he comes back by himself, leaving the keyboard where it is.
+void PetPresence::checkTheWayBack()
+{
+    if (!hiddenByHand_) {
+        trayWatch_->stop();
+        return;
+    }
+    if (trayShowing()) {
+        trayMissed_ = 0;
+        return;
+    }
+    if (++trayMissed_ < 2)
+        return;
+    hiddenByHand_ = false;
+    trayWatch_->stop();
+    reconsider();
 }
 
 void PetPresence::endQuietNow()

@@ -81,6 +81,7 @@ private:
     void hideWindows();
     void showWindows(bool activate);
     void stepAside(bool aside);
+    void checkTheWayBack();
 
     std::filesystem::path settingsFile_;
     Clock& clock_;
@@ -91,6 +92,8 @@ private:
     std::function<void(const QString&)> tell_;
     bool wayBackTold_ = false;
     QTimer* timer_;
+    QTimer* trayWatch_;  // while he is hidden by hand: is the icon still there?
+    int trayMissed_ = 0;
     QPointer<QWidget> freedMp_;
     presence::Settings settings_;
     presence::Stance stance_;

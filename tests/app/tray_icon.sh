@@ -14,6 +14,7 @@
 # screen; a right-click on it opens the pet's menu, whose first entry "Hide
 # Pimbo" hides him, and a double click shows him again. The tray is then
 # stopped and started again, and the icon must dock and answer once more.
+# Last, hidden again, he must come back by himself when the tray ends.
 # StatusNotifier: the pet starts in a quiet hour, hidden; the host must list
 # his item, and a click on it shows him and ends the quiet.
 # Ends with 77 and one line when a tool is missing, with 1 and a line per
@@ -174,7 +175,8 @@ docks_and_answers() {  # docks_and_answers WHEN
         return
     fi
     [[ -n $shots ]] && import -window root "$shots/tray-$desktop-$tray-$order-$when.png"
-    local cx=$((x + w / 2)) cy=$((y + h / 2)) menu
+    local menu
+    cx=$((x + w / 2)) cy=$((y + h / 2))
     xdotool mousemove "$cx" "$cy" click 3
     within 'menu_window >/dev/null' 5 || { fail "$when: a right-click on the icon opened no menu"; return; }
     menu=$(menu_window)
@@ -248,6 +250,17 @@ else
     sleep 1
     start_tray
     docks_and_answers restarted
+    # Hidden by hand, he comes back by himself once the tray is gone for good.
+    if menu=$(xdotool mousemove "$cx" "$cy" click 3 && within 'menu_window >/dev/null' 5 && menu_window); then
+        eval "$(xdotool getwindowgeometry --shell "$menu")"
+        xdotool mousemove "$((X + WIDTH / 2))" "$((Y + 12))" sleep 0.3 click 1
+        within '! pet_window >/dev/null' 5 || fail "\"Hide Pimbo\" did not hide him"
+        stop_tray
+        within 'pet_window >/dev/null' 10 || fail "hidden, he did not come back when the tray ended"
+        ((failures == 0)) && echo "ok: hidden, he came back by himself when the tray ended"
+    else
+        fail "no menu on the icon before the tray ended"
+    fi
 fi
 
 if ((failures > 0)); then
