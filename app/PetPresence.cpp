@@ -272,9 +272,9 @@ void PetPresence::checkTheWayBack()
 
 void PetPresence::endQuietNow()
 {
-    reconsider();
-    if (quiet_)
-        write([this] { presence::endQuiet(settingsFile_, settings_, clock_.now()); });
+    const presence::Settings now = presence::readSettings(settingsFile_);
+    if (presence::isQuiet(now, clock_.now()))
+        write([&] { presence::endQuiet(settingsFile_, now, clock_.now()); });
     reconsider();
 }
 
