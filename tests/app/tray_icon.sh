@@ -107,7 +107,8 @@ start_pet() {
         within '[[ -s $work/pet-bus.address ]]' 10 || { fail "the pet's bus did not start"; return; }
         bus=(DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/pet-bus.address")")
     fi
-    env "${bus[@]}" POCKETMIN_CONFIG_DIR="$config" SDL_AUDIODRIVER=dummy "${@}" "$pet" >"$work/pet.log" 2>&1 &
+    env "${bus[@]}" POCKETMIN_CONFIG_DIR="$config" XDG_CONFIG_HOME="$work/home" SDL_AUDIODRIVER=dummy "${@}" \
+        "$pet" >"$work/pet.log" 2>&1 &
     petPid=$!
     started+=("$petPid")
 }
@@ -164,11 +165,17 @@ docks_and_answers() {  # docks_and_answers WHEN
     local when=$1 icon="" x y w h tx ty tw th
     within '[[ -n $(icon_window) ]] && xwininfo -id $(icon_window) | grep -q IsViewable' 20 \
         || { fail "$when: no viewable icon window in a tray"; return; }
-    icon=$(icon_window)
-    read -r x y w h <<<"$(rect_of "$icon")"
-    read -r tx ty tw th <<<"$(rect_of "$(top_of "$icon")")"
-    if ((x >= tx && y >= ty && x + w <= tx + tw && y + h <= ty + th && x >= 0 && y >= 0
-        && x + w <= 1280 && y + h <= 800)); then
+    # A panel lays its items out again as it settles: the icon must come to
+    # lie inside it.
+    icon_inside() {
+        icon=$(icon_window)
+        [[ -n $icon ]] || return 1
+        read -r x y w h <<<"$(rect_of "$icon")"
+        read -r tx ty tw th <<<"$(rect_of "$(top_of "$icon")")"
+        ((x >= tx && y >= ty && x + w <= tx + tw && y + h <= ty + th && x >= 0 && y >= 0
+            && x + w <= 1280 && y + h <= 800))
+    }
+    if within icon_inside 5; then
         echo "ok $when: the icon lies at ${w}x${h}+$x+$y inside the tray's ${tw}x${th}+$tx+$ty"
     else
         fail "$when: the icon lies at ${w}x${h}+$x+$y, outside the tray's ${tw}x${th}+$tx+$ty"
