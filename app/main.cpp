@@ -173,7 +173,11 @@ int main(int argc, char* argv[])
     });
 
     pm::startup::watchFirstPaint(&form1);
-    presence.start();  // a pet started in his quiet hours stays hidden
+    // Started by the user's own hand he comes, quiet or not; a pet the
+    // launcher starts in his quiet hours stays hidden.
+    if (startedBy == nullptr || *startedBy == '\0')
+        presence.endQuietNow();
+    presence.start();
     if (presence.shown())
         form1.show();
     pm::startup::mark("pet window shown");

@@ -29,6 +29,9 @@ if [[ "${1:-}" == "--test" ]]; then
   # Each brings its own session bus.
   packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-daemon)
   packages+=(mutter kwin-wayland xwayland gnome-shell)
+  # The tray icon on XEmbed trays and a StatusNotifier host (the panel's
+  # status tray is both; its settings daemon comes with it).
+  packages+=(trayer xfce4-panel xfconf)
 fi
 
 missing=()

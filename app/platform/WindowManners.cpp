@@ -124,9 +124,14 @@ QRect fitInside(const QRect& frame, const QRect& area)
 
 WindowPlacement::WindowPlacement(QObject* parent) : QObject(parent) {}
 
+bool WindowPlacement::placedByOthers(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
 void WindowPlacement::fit(QWidget* window)
 {
-    if (window->property("roams").toBool() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (placedByOthers(window) || window->property("roams").toBool() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect inner = window->geometry();
     QScreen* screen = QGuiApplication::screenAt(inner.center());
@@ -168,6 +173,13 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     }
     const Qt::WindowType type = window->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return false;
+    // A window that bypasses the window manager is not on the desktop as a
+    // window: the tray icon's, say, which the tray embeds in a socket of its
+    // own. Its geometry is the tray's business, and a move would be taken
+    // inside the socket (a move to the screen's right edge put the icon off
+    // the socket, unseen).
+    if (placedByOthers(window))
         return false;
     if (what == QEvent::Show) {
         fit(window);
