@@ -125,6 +125,12 @@ besideHim forum Dialog
 # 3. Quiet, then shown again by a second start: where he was.
 before=$(inside "$pet")
 menuEntry $downsToQuietForAnHour
+# With no tray to call him back from, a box first says how he comes back (it
+# bears his title too); he goes once it is answered.
+within '(( $(xdotool search --onlyvisible --name "^Pocketmin\$" 2>/dev/null | wc -l) > 1 ))' 50 \
+    || fail "no box saying how he comes back after $downsToQuietForAnHour Down presses in his menu"
+sleep 0.3
+xdotool key Return
 within '[[ -z "$(petWindow)" ]]' 50 || fail "not hidden after $downsToQuietForAnHour Down presses in his menu"
 "$bin/pimbopet" 2>>"$work/second.log"
 within '[[ -n "$(petWindow)" ]]' 50 || fail "a second start did not show him"
