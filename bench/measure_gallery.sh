@@ -119,11 +119,19 @@ start_program() {  # name round
 }
 
 open_gallery() {  # name
-    local name=$1 pid_var pet gallery px py gx gy
+    local name=$1 pid_var pet gallery px py gx gy try
     pid_var=${name^^}_PID
     pet=$(wait_window "${!pid_var}" Pocketmin)
-    sleep 0.5
-    xdotool mousemove --window "$pet" $((32 * SCALE)) $((342 * SCALE)) click 1
+    # A click that came before the pet took clicks is given again.
+    for ((try = 0; try < 50; try++)); do
+        if ((try % 10 == 0)); then
+            sleep 0.5
+            xdotool mousemove --window "$pet" $((32 * SCALE)) $((342 * SCALE)) click 1
+        fi
+        gallery=$(xdotool search --all --onlyvisible --pid "${!pid_var}" --name "^MP Shooting Gallery\$" 2>/dev/null | head -n1 || true)
+        [[ -n "$gallery" ]] && break
+        sleep 0.1
+    done
     gallery=$(wait_window "${!pid_var}" "MP Shooting Gallery")
     read -r px py gx gy <<<"${PLACE[$name]}"
     xdotool windowmove "$pet" $((px * SCALE)) $((py * SCALE)) windowmove "$gallery" $((gx * SCALE)) $((gy * SCALE))
