@@ -8,7 +8,9 @@
 #   bench/measure_gallery.sh [PET_BINARY [SECOND_PET_BINARY]]
 #     PET_BINARY         default build/bin/pimbopet of this script's repository
 #     SECOND_PET_BINARY  another build of the pet (an older one, say), measured
-#                        in the same rounds beside the first
+#                        in the same rounds beside the first. Not yet reliable:
+#                        twice one of the two pets' galleries never showed
+#                        (the cause is not found yet); one pet a run works
 #
 #   Environment:
 #     ROUNDS           rounds (default 8)
