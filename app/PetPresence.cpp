@@ -92,6 +92,19 @@ PetPresence::~PetPresence()
 
 void PetPresence::start()
 {
+    applySettings();
+    showTray();
+}
+
+void PetPresence::applySettings()
+{
+    reconsider();
+}
+
+void PetPresence::showTray()
+{
+    if (tray_)
+        return;
     // Where the desktop has no tray the icon waits unseen and docks when one
     // appears; the menu is on the right-click meanwhile.
     tray_ = new TrayIcon(menu_, this);

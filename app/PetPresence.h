@@ -46,6 +46,10 @@ public:
 
     // Reads the settings, applies them and puts up the tray icon.
     void start();
+    // The same in two steps: the settings first, the tray icon once the pet's
+    // first frame is on the screen.
+    void applySettings();
+    void showTray();
 
     // The menu's commands.
     void hideOrShow();

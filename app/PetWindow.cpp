@@ -439,8 +439,8 @@ void PetWindow::keepPlace()
 // itself follows from the speechmaker.
 void PetWindow::spchClick()
 {
-    ensureCompanions();
-    QCheckBox* sp = companions_.speech ? companions_.speech->sp() : nullptr;
+    SpeechWindow* speechmaker = speech();
+    QCheckBox* sp = speechmaker ? speechmaker->sp() : nullptr;
     if (sp == nullptr)
         return;
     if (!sp->isChecked()) {
@@ -464,8 +464,7 @@ void PetWindow::openPollTracker()
 // comes to the front.
 void PetWindow::shooot()
 {
-    ensureCompanions();
-    if (!gallery_)
+    if (!gallery())
         return;
     if (gallery_->isVisible() && !gallery_->isMinimized()) {
         gallery_->raise();
@@ -477,13 +476,36 @@ void PetWindow::shooot()
     gallery_->activateWindow();
 }
 
-void PetWindow::ensureCompanions()
+namespace {
+
+// The window in slot, made by maker the first time it is asked for.
+template <class Window>
+Window* madeOnce(Window*& slot, std::function<Window*()>& maker)
 {
-    if (!companionMaker_)
-        return;
-    const std::function<void()> maker = std::move(companionMaker_);
-    companionMaker_ = nullptr;
-    maker();
+    if (!slot && maker) {
+        const std::function<Window*()> make = std::move(maker);
+        maker = nullptr;
+        slot = make();
+    }
+    return slot;
+}
+
+} // namespace
+
+QWidget* PetWindow::help() { return madeOnce(companions_.help, makers_.help); }
+ForumDialog* PetWindow::forum() { return madeOnce(companions_.forum, makers_.forum); }
+Backdrop* PetWindow::backdrop() { return madeOnce(companions_.backdrop, makers_.backdrop); }
+SponsorDialog* PetWindow::sponsor() { return madeOnce(companions_.sponsor, makers_.sponsor); }
+QWidget* PetWindow::gallery() { return madeOnce(gallery_, makers_.gallery); }
+
+SpeechWindow* PetWindow::speech()
+{
+    if (!companions_.speech && makers_.speech) {
+        Companions with = companions_;
+        with.speech = madeOnce(with.speech, makers_.speech);
+        setCompanions(with);
+    }
+    return companions_.speech;
 }
 
 bool PetWindow::guarded(const std::function<void()>& handler)
@@ -619,16 +641,15 @@ void PetWindow::musicBoxUnticked()
 
 void PetWindow::showBackdrop()
 {
-    ensureCompanions();
-    if (companions_.backdrop) {
-        companions_.backdrop->keepBelow(this);
-        companions_.backdrop->showMaximized();
+    if (Backdrop* form2 = backdrop()) {
+        form2->keepBelow(this);
+        form2->showMaximized();
     }
 }
 
 void PetWindow::hideBackdrop()
 {
-    ensureCompanions();
+    // A backdrop never made was never shown.
     if (companions_.backdrop)
         companions_.backdrop->hide();
 }
@@ -685,20 +706,19 @@ void PetWindow::reportError(const std::string& message)
 
 std::optional<std::string> PetWindow::runForumDialog()
 {
-    ensureCompanions();
-    return companions_.forum ? companions_.forum->visit(this) : std::nullopt;
+    ForumDialog* dialog = forum();
+    return dialog ? dialog->visit(this) : std::nullopt;
 }
 
 int PetWindow::runSponsorDialog()
 {
-    ensureCompanions();
-    return companions_.sponsor ? companions_.sponsor->visit() : -1;
+    SponsorDialog* dialog = sponsor();
+    return dialog ? dialog->visit() : -1;
 }
 
 void PetWindow::runHelpWindow()
 {
-    ensureCompanions();
-    if (auto* dialog = qobject_cast<QDialog*>(companions_.help))
+    if (auto* dialog = qobject_cast<QDialog*>(help()))
         dialog->exec();
 }
 
@@ -722,11 +742,6 @@ void PetWindow::paintEvent(QPaintEvent* event)
     }
     if (event->region().contains(dirty_))
         dirty_ = QRect();
-    // The other windows follow the first frame; later paints ask nothing.
-    if (companionMaker_ && !companionsDue_) {
-        companionsDue_ = true;
-        QTimer::singleShot(100, this, [this] { ensureCompanions(); });
-    }
 }
 
 void PetWindow::showEvent(QShowEvent* event)

@@ -56,9 +56,19 @@ public:
         SpeechWindow* speech = nullptr;
     };
     void setCompanions(Companions companions);
-    // Creates the companions and the gallery later: once the window's first
-    // frame has been painted, or as soon as a handler needs one of them.
-    void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
+    // What makes each of them, and the gallery, the first time a handler needs
+    // it: most runs open few of them, and none stands between the launch and
+    // the first frame. A window given already (setCompanions, setGallery) is
+    // not made again.
+    struct CompanionMakers {
+        std::function<QWidget*()> help;
+        std::function<ForumDialog*()> forum;
+        std::function<Backdrop*()> backdrop;
+        std::function<SponsorDialog*()> sponsor;
+        std::function<SpeechWindow*()> speech;
+        std::function<QWidget*()> gallery;
+    };
+    void setCompanionMakers(CompanionMakers makers) { makers_ = std::move(makers); }
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
     // What opens the poll tracker (Ctrl+P on this window, or the menu).
@@ -118,7 +128,13 @@ private:
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
     void shooot();
-    void ensureCompanions();
+    // The companion, made now if it is due; null when there is none.
+    QWidget* help();
+    ForumDialog* forum();
+    Backdrop* backdrop();
+    SponsorDialog* sponsor();
+    SpeechWindow* speech();
+    QWidget* gallery();
     QRect uncovered(QRect area) const;
     void repaintChanged();
     bool sameAsShown(const QRect& area) const;
@@ -131,8 +147,7 @@ private:
 
     Ploxby pet_;
     Companions companions_;
-    std::function<void()> companionMaker_;
-    bool companionsDue_ = false;  // their making is set for after the first frame
+    CompanionMakers makers_;
     QWidget* gallery_ = nullptr;
     history::PetRecord* record_ = nullptr;
     std::function<void()> pollTrackerOpener_;
