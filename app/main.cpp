@@ -18,6 +18,7 @@
 #include "history/InstantClock.h"
 #include "history/SqliteHistoryStore.h"
 #include "launcher/Autostart.h"
+#include "platform/Backups.h"
 #include "platform/CommandLine.h"
 #include "platform/EndOfRun.h"
 #include "launcher/StartReason.h"
@@ -134,7 +135,7 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
-    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
+    if (!pm::settingsFileReady(paths.settingsFile, data))
         return 1;
     // Held for the whole run, so the launcher can tell that a pet is up.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
@@ -229,18 +230,21 @@ int main(int argc, char* argv[])
         tracker->activateWindow();
     });
 
-    // Once the first frame is on the screen: the tray icon, and the socket on
+    // Once the first frame is on the screen: the day's backup of the settings
+    // file (a good file only; the pet's saves take it too when it is due),
+    // the tray icon, and the socket on
     // which a second start asks this pet to show himself (the instance lock,
     // taken above, already turns that start away; it asks again for a few
     // seconds until the socket answers).
     std::unique_ptr<pm::ShowRequests> showRequests;
     AfterFirstPaint afterFirstPaint(form1, [&] {
+        pm::backups::rotateIfDue(paths.settingsFile, clock.now());
         presence.showTray();
         showRequests = std::make_unique<pm::ShowRequests>(pm::petSocketPath(pm::configDir()), [&] {
             form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
             presence.showAndRaise();
         });
-        pm::startup::mark("after the first paint: tray icon, socket");
+        pm::startup::mark("after the first paint: day's backup, tray icon, socket");
     });
 
     pm::startup::watchFirstPaint(&form1);

@@ -33,14 +33,11 @@ void refused(const SettingsError& error)
 
 } // namespace
 
-bool settingsFileReady(const std::filesystem::path& settings,
-                       const std::filesystem::path& dataFolder, const DateTime& today)
+bool settingsFileReady(const std::filesystem::path& settings, const std::filesystem::path& dataFolder)
 {
     const backups::Condition condition = backups::inspect(settings);
-    if (condition == backups::Condition::Good || condition == backups::Condition::Missing) {
-        backups::rotateIfDue(settings, today);
+    if (condition == backups::Condition::Good || condition == backups::Condition::Missing)
         return true;
-    }
     QString text = QStringLiteral("Pimbo's settings file %1 is damaged: %2.\n\n")
                        .arg(qpath(settings), QString::fromLatin1(backups::describe(condition)));
     const std::optional<int> backup = backups::newestGood(settings);

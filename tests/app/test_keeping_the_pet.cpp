@@ -30,7 +30,6 @@ namespace {
 
 using test::TempDir;
 
-const DateTime today{2026, 12, 16, 10, 0, 0, 0};
 
 // Answers the first question box that opens, after noting its text and what
 // the settings file held while it was open.
@@ -66,7 +65,7 @@ TEST(DamagedSettings, YesRestoresTheNewestGoodBackup)
     dir.write("pimbo.INI.1", "[title1]\n0=Minister\n");  // no pet in it: not good
     dir.write("pimbo.INI.2", "[pimbo1]\nhealth=61\n");
     Answer answer(QMessageBox::Yes, dir);
-    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data"));
     EXPECT_NE(answer.text.find("pimbo.INI.2"), std::string::npos) << answer.text;
     EXPECT_NE(answer.text.find("no longer text"), std::string::npos) << answer.text;
     EXPECT_EQ(answer.fileWhileAsking, damaged);
@@ -80,7 +79,7 @@ TEST(DamagedSettings, NoLeavesTheFileAsItIsAndStopsTheStart)
     dir.write("pimbo.INI", "[title1]\n");
     dir.write("pimbo.INI.1", "[pimbo1]\nhealth=61\n");
     Answer answer(QMessageBox::No, dir);
-    EXPECT_FALSE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_FALSE(settingsFileReady(dir / "pimbo.INI", dir / "data"));
     EXPECT_NE(answer.text.find("[pimbo1] is missing"), std::string::npos) << answer.text;
     EXPECT_EQ(dir.read("pimbo.INI"), "[title1]\n");
 }
@@ -90,17 +89,18 @@ TEST(DamagedSettings, WithoutABackupYesKeepsTheDamagedFileAside)
     TempDir dir;
     dir.write("pimbo.INI", damaged);
     Answer answer(QMessageBox::Yes, dir);
-    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data"));
     EXPECT_NE(answer.text.find("no good backup"), std::string::npos) << answer.text;
     EXPECT_EQ(dir.read("pimbo.INI.damaged"), damaged);
 }
 
-TEST(DamagedSettings, AGoodFileAsksNothingAndGetsTheDaysBackup)
+TEST(DamagedSettings, AGoodFileAsksNothingAndIsLeftAsItIs)
 {
     TempDir dir;
     dir.write("pimbo.INI", "[pimbo1]\nhealth=70\n");
-    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
-    EXPECT_EQ(dir.read("pimbo.INI.1"), "[pimbo1]\nhealth=70\n");
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data"));
+    EXPECT_EQ(dir.read("pimbo.INI"), "[pimbo1]\nhealth=70\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "pimbo.INI.1"));
 }
 
 // The running pet answers "show" and shows himself; the asking side needs no
