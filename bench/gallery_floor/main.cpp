@@ -3,7 +3,8 @@
 // Two windows: the idle pet's yellow window as pocketmin_floor has it
 // (FloorWindow.h), and a 520 x 221 window titled "MP Shooting Gallery" with
 // the same controls in the same places (two labels, the obituary list, the
-// roster list, the Free button) over the chamber's picture tiled once at start.
+// roster list, the Free button; rows 16 pixels high, as the gallery's) over
+// the chamber's picture tiled once at start.
 // Every 55 ms a figure of the gallery's sheet walks on as the gallery's does:
 // four or five cells drawn a tick, 5 to 20 pixels on and one tick in three a
 // jerk back, each cell drawn over the clean tiles, and a repaint asked of the
@@ -80,14 +81,22 @@ public:
             p.setColor(QPalette::Window, Qt::white);
             label->setPalette(p);
         }
+        // Rows of a fixed height, as the gallery's: a list asked for its rows'
+        // heights would lay out the text of every entry of the roster again
+        // each time one moves to the top.
         auto* obituary = new QListWidget(this);
         obituary->setGeometry(0, 40, 169, 165);
+        obituary->setUniformItemSizes(true);
         roster_ = new QListWidget(this);
         roster_->setGeometry(-4, 204, 541, 21);
         roster_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        roster_->setUniformItemSizes(true);
         QFile list(data + QStringLiteral("/roster.txt"));
         if (list.open(QIODevice::ReadOnly | QIODevice::Text))
-            roster_->addItems(QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+            for (const QString& entry : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                auto* item = new QListWidgetItem(entry, roster_);
+                item->setSizeHint(QSize(0, 16));
+            }
         auto* free = new QPushButton(QStringLiteral("Free"), this);
         free->setGeometry(472, 180, 45, 21);
 
