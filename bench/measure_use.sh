@@ -57,7 +57,7 @@
 #             count too, and are listed as such).
 # It prints one table: pet, floor, and pet against floor (the difference in MiB
 # for memory, the ratio for CPU and wake-ups), the threads of both, and the
-# verdicts: memory at most 20 MiB over the floor, CPU and wake-ups at most 1.0x
+# verdicts: memory at most 12 MiB over the floor, CPU and wake-ups at most 1.0x
 # the floor. The machine's load average is given at the start, when the window
 # opens and when it ends; nonvoluntary switches grow with the load. Exit status 0 when
 # measured, whatever the verdicts; 1 when the use or the measurement failed,
@@ -75,7 +75,7 @@ SHOTS_ALLOWED=${GALLERY_SHOTS:-25}
 ROAM=${DESKTOP_SECONDS:-10}
 SHOTS=${MEASURE_SHOTS:-}
 GOAL=1.0
-MEMORY_GOAL_MIB=20
+MEMORY_GOAL_MIB=12
 SCREEN_W=1280
 SCREEN_H=1024
 
