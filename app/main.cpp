@@ -99,11 +99,12 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
-    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
-        return 1;
-    // Held for the whole run, so the launcher can tell that a pet is up.
+    // Held for the whole run, so the launcher can tell that a pet is up; taken
+    // before a damaged file's question, which the launcher then waits for.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
                                             pm::FileLock::Mode::Shared);
+    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
+        return 1;
     // The first start puts the launcher into the user's login, as the old
     // installer did with its start-up shortcut.
     if (auto error = pm::launcher::loginEntryAtStart(paths.settingsFile, pm::launcher::autostartDir(),

@@ -3,7 +3,9 @@
 // only reads the settings file, asks whether a pet holds its lock and how long
 // the desktop has been idle, and starts the pet, telling it why in
 // POCKETMIN_STARTED_BY. A started pet must take its lock within a few seconds;
-// one that does not leaves "loader" set, which is put back here. The loop ends
+// one that does not leaves "loader" set, which is put back here. A damaged or
+// cut settings file (platform/Backups.h) gets no "loader": the pet is started
+// on it as it is and takes his lock before he asks the user about it. The loop ends
 // with its session, or when every mode is unticked. It says what it does, and
 // what it cannot use, on standard error, each thing once.
 #pragma once
@@ -50,6 +52,7 @@ private:
     struct PendingStart {
         launcher::Reason reason;
         qint64 pid = 0;  // of the pet itself; 0 when it was started through pimdoze
+        bool loaderWritten = true;  // false: the file was damaged, and only the lock tells
         QElapsedTimer since;
     };
 

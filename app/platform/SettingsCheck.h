@@ -1,8 +1,14 @@
-// The settings file before the pet reads it. A damaged file (see
-// platform/Backups.h) is reported in a box that offers the newest good
-// backup, or, when there is none, a fresh start with the damaged file kept
-// beside it as "pimbo.INI.damaged"; nothing is written over the file until
-// the user has answered. A good file gets the day's backup.
+// The settings file before the pet reads it (the test is platform/Backups.h).
+// Nothing is written over the file until the user has answered, and whatever
+// replaces it, the file as it was is kept first under a name of its own
+// ("pimbo.INI.damaged-YYYYMMDD-HHMMSS"), which the box names.
+//   * A damaged file: the box offers the newest good backup, or, when there
+//     is none, a fresh start; No leaves the file as it is and ends the start.
+//     Something that is not a file at all is moved aside, never deleted.
+//   * An incomplete file (cut short): the box offers the newest complete
+//     backup, or to go on with what is there; the sections it lost come back
+//     from the installed file, empty when there is none.
+//   * A good file gets the day's backup.
 #pragma once
 
 #include "platform/Clock.h"

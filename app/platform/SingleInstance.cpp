@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -88,7 +89,10 @@ std::filesystem::path petSocketPath(const std::filesystem::path& configFolder)
                       + ".socket";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         const std::filesystem::path path = std::filesystem::path(runtime) / name;
-        if (std::filesystem::is_directory(runtime, error) && fitsSocketName(path))
+        // A runtime folder the user cannot create in takes no socket: the
+        // settings folder does then, for the pet and a second start alike.
+        if (std::filesystem::is_directory(runtime, error) && ::access(runtime, W_OK | X_OK) == 0
+            && fitsSocketName(path))
             return path;
     }
     const auto inFolder = configFolder / "pimbopet.socket";
@@ -164,6 +168,9 @@ ShowRequests::ShowRequests(const std::filesystem::path& socketPath, std::functio
     listener_ = fd;
     notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ShowRequests::acceptPeers);
+    sweep_ = new QTimer(this);
+    sweep_->setInterval(250);
+    connect(sweep_, &QTimer::timeout, this, &ShowRequests::dropLatePeers);
 }
 
 ShowRequests::~ShowRequests()
@@ -179,7 +186,7 @@ ShowRequests::~ShowRequests()
 
 void ShowRequests::acceptPeers()
 {
-    for (;;) {
+    while (peers_.size() < maxPeers) {
         const int peer = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (peer < 0)
             return;
@@ -188,8 +195,23 @@ void ShowRequests::acceptPeers()
             continue;
         }
         auto* notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
-        peers_[peer] = Peer{notifier, {}};
+        peers_[peer] = Peer{notifier, {}, std::chrono::steady_clock::now() + requestTimeout};
         connect(notifier, &QSocketNotifier::activated, this, [this, peer] { readPeer(peer); });
+        sweep_->start();
+    }
+    // Full: the others wait in the queue, holding descriptors of their own,
+    // not the pet's, until one of these goes.
+    notifier_->setEnabled(false);
+}
+
+void ShowRequests::dropLatePeers()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = peers_.begin(); it != peers_.end();) {
+        const int peer = it->first;
+        ++it;
+        if (peers_.at(peer).deadline <= now)
+            dropPeer(peer);
     }
 }
 
@@ -229,6 +251,10 @@ void ShowRequests::dropPeer(int peer)
     found->second.notifier->deleteLater();
     peers_.erase(found);
     ::close(peer);
+    if (peers_.empty())
+        sweep_->stop();
+    if (notifier_ && !notifier_->isEnabled())
+        notifier_->setEnabled(true);
 }
 
 } // namespace pm

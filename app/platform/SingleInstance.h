@@ -6,13 +6,21 @@
 // ends without touching the settings file.
 //
 // The socket takes one request, "show", and answers "shown"; it answers only
-// a peer of the same user. Nothing else is read from it.
+// a peer of the same user. Nothing else is read from it. It serves a few
+// connections at a time and closes one that has not sent its whole request
+// within 2 s, so no client can take the descriptors the pet's saves and his
+// display need; the others wait in the listening queue.
+//
+// The socket lives in $XDG_RUNTIME_DIR when the user can create files there,
+// else in the settings folder.
 #pragma once
 
 #include "platform/FileLock.h"
 
 #include <QObject>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +28,7 @@
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace pm {
 
@@ -51,6 +60,9 @@ bool askRunningPetToShow(const std::filesystem::path& socketPath);
 class ShowRequests : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::size_t maxPeers = 8;
+    static constexpr std::chrono::milliseconds requestTimeout{2000};
+
     ShowRequests(const std::filesystem::path& socketPath, std::function<void()> show,
                  QObject* parent = nullptr);
     ~ShowRequests() override;
@@ -60,6 +72,7 @@ private:
     void acceptPeers();
     void readPeer(int peer);
     void dropPeer(int peer);
+    void dropLatePeers();
 
     std::filesystem::path path_;
     int listener_ = -1;
@@ -67,7 +80,9 @@ private:
     struct Peer {
         QSocketNotifier* notifier = nullptr;
         std::string received;
+        std::chrono::steady_clock::time_point deadline;
     };
+    QTimer* sweep_ = nullptr;
     std::map<int, Peer> peers_;
     std::function<void()> show_;
 };

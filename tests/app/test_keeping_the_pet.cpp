@@ -1,6 +1,7 @@
 // Keeping the pet safe around the program: the box a damaged settings file
 // brings at start (nothing written before the answer), the running pet's
 // answer to a second start, and the command line read before any window.
+#include "platform/Backups.h"
 #include "platform/CommandLine.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsCheck.h"
@@ -15,13 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <cstring>
 #include <future>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,7 +49,8 @@ struct Answer {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                     text = box->text().toStdString();
-                    fileWhileAsking = dir_.read("pimbo.INI");
+                    if (std::filesystem::is_regular_file(dir_ / "pimbo.INI"))
+                        fileWhileAsking = dir_.read("pimbo.INI");
                     box->button(button)->click();
                     timer.stop();
                 }
@@ -92,7 +100,89 @@ TEST(DamagedSettings, WithoutABackupYesKeepsTheDamagedFileAside)
     Answer answer(QMessageBox::Yes, dir);
     EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
     EXPECT_NE(answer.text.find("no good backup"), std::string::npos) << answer.text;
-    EXPECT_EQ(dir.read("pimbo.INI.damaged"), damaged);
+    EXPECT_NE(answer.text.find("pimbo.INI.damaged-20261216-100000"), std::string::npos) << answer.text;
+    EXPECT_EQ(dir.read("pimbo.INI.damaged-20261216-100000"), damaged);
+}
+
+// Every kind of damage, and whatever stands in the file's place, with a good
+// backup beside it: the box names where the file as it is will be kept, Yes
+// keeps it there (a file copied, anything else moved, nothing deleted) and
+// puts the backup in place.
+TEST(DamagedSettings, YesKeepsWhatItReplacesWhateverStandsThere)
+{
+    std::string cut;
+    {
+        std::ifstream in(POCKETMIN_TEMPLATE, std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        cut.resize(cut.find("[economic]") + 40);
+    }
+    enum class Kind { File, Folder, Dangling, Fifo };
+    const std::pair<Kind, std::string> cases[] = {
+        {Kind::File, ""},
+        {Kind::File, std::string(4096, '\0')},
+        {Kind::File, "[pimbo1]\nloader=1\n"},
+        {Kind::File, std::string("[pimbo1]\nhealth=42\n[social]\n1=A statement of the user`s\n") + '\0'},
+        {Kind::File, cut},
+        {Kind::Folder, ""},
+        {Kind::Dangling, ""},
+        {Kind::Fifo, ""},
+    };
+    for (const auto& [kind, text] : cases) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SCOPED_TRACE(text.substr(0, 40));
+        TempDir dir;
+        const auto settings = dir / "pimbo.INI";
+        switch (kind) {
+        case Kind::File: dir.write("pimbo.INI", text); break;
+        case Kind::Folder: std::filesystem::create_directory(settings); break;
+        case Kind::Dangling: std::filesystem::create_symlink(dir / "gone" / "pimbo.INI", settings); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); break;
+        }
+        dir.write("pimbo.INI.1", "[pimbo1]\nhealth=61\n");
+        // One kept from an earlier start in the same second stays as it is.
+        dir.write("pimbo.INI.damaged-20261216-100000", "earlier");
+        const std::string place = "pimbo.INI.damaged-20261216-100000-2";
+        Answer answer(QMessageBox::Yes, dir);
+        EXPECT_TRUE(settingsFileReady(settings, dir / "data", today));
+        EXPECT_NE(answer.text.find(place), std::string::npos) << answer.text;
+        if (kind == Kind::File) {
+            EXPECT_EQ(answer.fileWhileAsking, text);
+        }
+        IniFile::clearCache();
+        EXPECT_EQ(IniFile(settings).ReadInteger("pimbo1", "health", -1), 61);
+        EXPECT_EQ(dir.read("pimbo.INI.damaged-20261216-100000"), "earlier");
+        const auto kept = std::filesystem::symlink_status(dir / place).type();
+        switch (kind) {
+        case Kind::File: EXPECT_EQ(dir.read(place), text); break;
+        case Kind::Folder: EXPECT_EQ(kept, std::filesystem::file_type::directory); break;
+        case Kind::Dangling: EXPECT_EQ(kept, std::filesystem::file_type::symlink); break;
+        case Kind::Fifo: EXPECT_EQ(kept, std::filesystem::file_type::fifo); break;
+        }
+    }
+}
+
+// A file cut short with no complete backup: going on keeps a copy, and the
+// sections the cut took come back from the installed file.
+TEST(DamagedSettings, GoingOnWithACutFileKeepsACopyAndBringsBackWhatWasLost)
+{
+    TempDir dir;
+    std::string cut;
+    {
+        std::ifstream in(POCKETMIN_TEMPLATE, std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::create_directory(dir / "data");
+    dir.write("data/pimbo.INI", cut);
+    cut.resize(cut.find("[economic]") + 40);
+    dir.write("pimbo.INI", cut);
+    Answer answer(QMessageBox::Yes, dir);
+    EXPECT_TRUE(settingsFileReady(dir / "pimbo.INI", dir / "data", today));
+    EXPECT_NE(answer.text.find("incomplete"), std::string::npos) << answer.text;
+    EXPECT_EQ(answer.fileWhileAsking, cut);
+    EXPECT_EQ(dir.read("pimbo.INI.damaged-20261216-100000"), cut);
+    IniFile::clearCache();
+    EXPECT_EQ(backups::inspectSettings(dir / "pimbo.INI"), backups::Condition::Good);
+    EXPECT_NE(IniFile(dir / "pimbo.INI").ReadString("title3", "0", ""), "");
 }
 
 TEST(DamagedSettings, AGoodFileAsksNothingAndGetsTheDaysBackup)

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <optional>
 #include <string>
 
@@ -34,11 +38,17 @@ struct InspectCase {
 
 const InspectCase inspectCases[] = {
     {"a pet's file", "; comment\n[ PIMBO1 ]\nhealth=50\n", backups::Condition::Good},
+    {"an old file: CRLF and the end-of-file mark", "[pimbo1]\r\nhealth=50\r\n\x1a", backups::Condition::Good},
     {"no file", std::nullopt, backups::Condition::Missing},
     {"zeros after a crash", std::string(6, '\0'), backups::Condition::NotText},
     {"empty", "", backups::Condition::NoPetSection},
     {"the pet's section gone", "[title1]\n0=Minister\n", backups::Condition::NoPetSection},
     {"binary noise", "[pimbo1]\x01\x02\x03\x04\x05\x06", backups::Condition::NotText},
+    {"only the launcher's key", "[pimbo1]\nloader=1\n", backups::Condition::NoPetValues},
+    {"only the modes", "[pimbo1]\nstartup=1\nscsav=0\nrunning=0\n[Configuration]\nName=Pimbo Ploxby\n",
+     backups::Condition::NoPetValues},
+    {"the last line cut", "[pimbo1]\nhealth=50\nhunger=3", backups::Condition::EndsMidLine},
+    {"the job titles lost", "[pimbo1]\nhealth=50\n[social]\n0=Tax\n", backups::Condition::LacksSections},
 };
 
 class Inspect : public ::testing::TestWithParam<InspectCase> {};
@@ -54,11 +64,69 @@ TEST_P(Inspect, TellsADamagedFileFromAGoodOne)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Inspect, ::testing::ValuesIn(inspectCases));
 
-TEST(Backups, AFileThatCannotBeReadIsDamaged)
+TEST(Backups, WhatIsNoFileIsDamaged)
 {
     TempDir dir;
-    fs::create_directory(dir / "pimbo.INI");
-    EXPECT_EQ(backups::inspect(dir / "pimbo.INI"), backups::Condition::Unreadable);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "nowhere" / "pimbo.INI", dir / "dangling");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"folder", "dangling", "fifo"}) {
+        EXPECT_EQ(backups::inspect(dir / name), backups::Condition::NotAFile) << name;
+        EXPECT_TRUE(backups::isDamaged(backups::inspect(dir / name))) << name;
+        // Nothing reads from the FIFO, which would block.
+        EXPECT_EQ(IniFile(dir / name).find("pimbo1", "health"), std::nullopt) << name;
+    }
+}
+
+// The installed file, saved by the pet once: its last complete copy.
+std::string savedTemplate(const TempDir& dir)
+{
+    std::ifstream in(POCKETMIN_TEMPLATE, std::ios::binary);
+    dir.write("pimbo.INI", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    IniFile::clearCache();
+    IniFile(dir / "pimbo.INI").write({{"pimbo1", "health", "42"}, {"Configuration", "Name", "Pimbo Ploxby"},
+                                      {"pimbo1", "running", "0"}});
+    EXPECT_EQ(backups::inspect(dir / "pimbo.INI"), backups::Condition::Good);
+    EXPECT_TRUE(backups::rotateIfDue(dir / "pimbo.INI", day(1)));
+    return dir.read("pimbo.INI");
+}
+
+// The file cut short at every byte: each cut is found incomplete or damaged,
+// or is a whole-line cut after every section the file needs, and none of them
+// costs the last complete backup.
+TEST(Backups, ACutAtAnyByteIsFoundAndNeverCostsTheLastCompleteCopy)
+{
+    TempDir dir;
+    const std::string saved = savedTemplate(dir);
+    const std::string backup = dir.read("pimbo.INI.1");
+    const auto settings = dir / "pimbo.INI";
+    int taken = 0;
+    for (std::size_t size = 0; size < saved.size(); ++size) {
+        {
+            std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+            out.write(saved.data(), static_cast<std::streamsize>(size));
+        }
+        IniFile::clearCache();
+        const backups::Condition condition = backups::inspectSettings(settings);
+        if (condition == backups::Condition::Good) {
+            ++taken;
+            ASSERT_TRUE(size > 0 && saved[size - 1] == '\n') << "a cut mid-line taken at " << size;
+            ASSERT_GT(size, saved.rfind("\n[title3]")) << "a cut before the job titles taken at " << size;
+        } else {
+            ASSERT_TRUE(backups::isDamaged(condition) || backups::isIncomplete(condition)) << size;
+        }
+        ASSERT_TRUE(backups::rotateIfDue(settings, day(2)));
+        // The complete copy is still the newest or, after a whole-line cut
+        // was backed up, the one before it.
+        const bool rotated = fs::exists(dir / "pimbo.INI.2");
+        ASSERT_TRUE(!rotated || condition == backups::Condition::Good) << size;
+        ASSERT_EQ(dir.read(rotated ? "pimbo.INI.2" : "pimbo.INI.1"), backup) << "cut at " << size;
+        if (rotated)
+            fs::rename(dir / "pimbo.INI.2", dir / "pimbo.INI.1");
+    }
+    // Exactly the whole-line cuts from the last job titles' header on.
+    const std::string tail = saved.substr(saved.rfind("\n[title3]") + 1);
+    EXPECT_EQ(taken, std::count(tail.begin(), tail.end(), '\n') - 1);
 }
 
 // One backup a day, the newest as .1, seven kept; each day's copy is the file
