@@ -9,13 +9,16 @@
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -252,6 +255,94 @@ TEST(SecondStart, TheSocketAnswersNothingButAShowRequest)
         EXPECT_EQ(answer, request ? "shown\n" : "") << sent;
     }
     EXPECT_EQ(shown, 1);  // the one request, answered once
+}
+
+std::size_t openDescriptors()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// A few hundred clients of the same user that connect and say nothing, under
+// a low limit of descriptors: the pet holds a few of them at a time and
+// closes each after 2 s, so his saves go on landing, and once the siege is
+// over a real request is answered.
+TEST(SecondStart, IdleClientsCannotTakeThePetsDescriptors)
+{
+    TempDir dir;
+    const auto socket = dir / "pet.socket";
+    int shown = 0;
+    ShowRequests pet(socket, [&] { ++shown; });
+    ASSERT_TRUE(pet.listening());
+    const pid_t siege = ::fork();
+    ASSERT_GE(siege, 0);
+    if (siege == 0) {
+        // Connections kept open, each one tried again until the pet's queue
+        // takes it, for up to 8 s.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        int held = 0;
+        for (int tries = 0; held < 300 && tries < 4000; ++tries) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                ++held;
+            else {
+                ::close(fd);
+                ::usleep(2000);
+            }
+        }
+        ::sleep(2);
+        ::_exit(0);
+    }
+    rlimit before{};
+    ::getrlimit(RLIMIT_NOFILE, &before);
+    const std::size_t baseline = openDescriptors();
+    rlimit low = before;
+    low.rlim_cur = baseline + 24;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::size_t most = baseline;
+    int saves = 0;
+    for (int round = 0; round < 60; ++round) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        most = std::max(most, openDescriptors());
+        IniFile(dir / "pimbo.INI").WriteInteger("pimbo1", "health", round);
+        ++saves;
+    }
+    ::kill(siege, SIGKILL);
+    ::waitpid(siege, nullptr, 0);
+    EXPECT_EQ(saves, 60);
+    EXPECT_LE(most, baseline + ShowRequests::maxPeers + 2);
+    auto asked = std::async(std::launch::async, [&] { return askRunningPetToShow(socket); });
+    while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.get());
+    EXPECT_EQ(shown, 1);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+}
+
+// A runtime folder the user cannot create in: the socket goes to the
+// settings folder, where a second start finds it too.
+TEST(SecondStart, AClosedRuntimeFolderSendsTheSocketToTheSettingsFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "runtime");
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    // A process's own /proc folder takes no new file, not even root's.
+    ::setenv("XDG_RUNTIME_DIR", "/proc/self", 1);
+    EXPECT_EQ(petSocketPath(dir / "cfg"), dir / "cfg" / "pimbopet.socket");
+    ::setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    EXPECT_EQ(petSocketPath(dir / "cfg").parent_path(), dir / "runtime");
+    if (old)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SecondStart, TheLockTellsTheSecondPetFromTheFirst)

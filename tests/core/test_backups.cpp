@@ -152,6 +152,37 @@ TEST(Backups, RotateOncePerDayAndKeepSeven)
     EXPECT_EQ(IniFile(settings).ReadInteger("Pocketmin", "lastbackup", 0), 20260710);
 }
 
+// A clock set back, a file unchanged since the last copy, a damaged copy in
+// the row: none of them costs a good copy.
+TEST(Backups, NoCopyPushesOutAnotherForNothing)
+{
+    TempDir dir;
+    const auto settings = dir / "pimbo.INI";
+    dir.write("pimbo.INI", petFile(1));
+    ASSERT_TRUE(backups::rotateIfDue(settings, day(5)));
+    dir.write("pimbo.INI", petFile(2) + "[Pocketmin]\nlastbackup=20260705\n");
+    IniFile::clearCache();
+    // The clock set back two days: no copy until a later day than the last.
+    EXPECT_FALSE(backups::due(settings, day(3)));
+    EXPECT_FALSE(backups::due(settings, day(5)));
+    EXPECT_TRUE(backups::due(settings, day(6)));
+    ASSERT_TRUE(backups::rotateIfDue(settings, day(6)));
+    EXPECT_EQ(dir.read("pimbo.INI.2"), petFile(1));
+    // Unchanged since: the day is noted, and no copy is made.
+    ASSERT_TRUE(backups::rotateIfDue(settings, day(7)));
+    EXPECT_FALSE(fs::exists(dir / "pimbo.INI.3"));
+    EXPECT_FALSE(backups::due(settings, day(7)));
+    // A damaged copy in the row goes before the good ones behind it.
+    dir.write("pimbo.INI.2", "");
+    dir.write("pimbo.INI.3", petFile(0));
+    IniFile(settings).WriteInteger("pimbo1", "health", 3);
+    ASSERT_TRUE(backups::rotateIfDue(settings, day(8)));
+    EXPECT_EQ(IniFile(dir / "pimbo.INI.1").ReadInteger("pimbo1", "health", -1), 3);
+    EXPECT_EQ(IniFile(dir / "pimbo.INI.2").ReadInteger("pimbo1", "health", -1), 2);
+    EXPECT_EQ(dir.read("pimbo.INI.3"), petFile(0));
+    EXPECT_FALSE(fs::exists(dir / "pimbo.INI.4"));
+}
+
 TEST(Backups, ADeletedNewestBackupIsMadeAgainAtOnce)
 {
     TempDir dir;
