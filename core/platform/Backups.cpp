@@ -125,52 +125,63 @@ std::vector<std::string> sectionNames(const std::string& text)
 
 } // namespace
 
-Condition inspect(const std::filesystem::path& file)
+namespace {
+
+// The test of one file; document, when given, gets the file's parsed text.
+Condition inspectFile(const std::filesystem::path& file, std::optional<IniDocument>* document = nullptr)
 {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return Condition::Missing;
     if (!std::filesystem::is_regular_file(file, error))
         return Condition::NotAFile;
-    const auto bytes = readPlainFile(file);
+    auto bytes = readPlainFile(file);
     if (!bytes)
         return Condition::Unreadable;
     if (!looksLikeText(*bytes))
         return Condition::NotText;
-    const IniDocument document(*bytes);
-    if (!document.hasSection("pimbo1"))
+    std::optional<IniDocument> own;
+    std::optional<IniDocument>& parsed = document ? *document : own;
+    parsed.emplace(std::move(*bytes));
+    if (!parsed->hasSection("pimbo1"))
         return Condition::NoPetSection;
     bool anyValue = false;
     for (const auto key : petValues)
-        anyValue = anyValue || document.find("pimbo1", key).has_value();
+        anyValue = anyValue || parsed->find("pimbo1", key).has_value();
     if (!anyValue)
         return Condition::NoPetValues;
     std::size_t held = 0;
     for (const auto name : contentSections)
-        held += document.hasSection(name) ? 1 : 0;
+        held += parsed->hasSection(name) ? 1 : 0;
     if (held != 0 && held != contentSections.size())
         return Condition::LacksSections;
-    if (document.endsMidLine())
+    if (parsed->endsMidLine())
         return Condition::EndsMidLine;
     return Condition::Good;
 }
 
+} // namespace
+
+Condition inspect(const std::filesystem::path& file)
+{
+    return inspectFile(file);
+}
+
 Condition inspectSettings(const std::filesystem::path& settings)
 {
-    const Condition condition = inspect(settings);
+    std::optional<IniDocument> file;
+    const Condition condition = inspectFile(settings, &file);
     if (condition != Condition::Good)
         return condition;
-    const auto newest = newestGood(settings);
-    if (!newest)
-        return condition;
-    const auto copy = readPlainFile(backupPath(settings, *newest));
-    const auto current = readPlainFile(settings);
-    if (!copy || !current)
-        return condition;
-    const IniDocument file(*current);
-    for (const auto& name : sectionNames(*copy))
-        if (!file.hasSection(name))
-            return Condition::LacksSections;
+    for (int n = 1; n <= kept; ++n) {
+        std::optional<IniDocument> copy;
+        if (inspectFile(backupPath(settings, n), &copy) != Condition::Good)
+            continue;
+        for (const auto& name : sectionNames(copy->text()))
+            if (!file->hasSection(name))
+                return Condition::LacksSections;
+        break;
+    }
     return condition;
 }
 

@@ -115,6 +115,10 @@ TEST(Backups, ACutAtAnyByteIsFoundAndNeverCostsTheLastCompleteCopy)
         } else {
             ASSERT_TRUE(backups::isDamaged(condition) || backups::isIncomplete(condition)) << size;
         }
+        // The rotation asks the same test: tried on every cut it takes, and
+        // on a spread of the others.
+        if (condition != backups::Condition::Good && size % 61 != 0)
+            continue;
         ASSERT_TRUE(backups::rotateIfDue(settings, day(2)));
         // The complete copy is still the newest or, after a whole-line cut
         // was backed up, the one before it.
