@@ -65,9 +65,10 @@ std::optional<std::string> readPlainFile(const std::filesystem::path& file)
 // later day may have changed.
 std::string withoutDayNote(std::string bytes)
 {
+    // Set in both, present or not, so that the first copy, made before the
+    // day was ever noted, compares equal too.
     IniDocument document(std::move(bytes));
-    if (document.find(section, dayKey))
-        document.set(section, dayKey, "");
+    document.set(section, dayKey, "");
     return document.text();
 }
 

@@ -163,7 +163,10 @@ TEST(Backups, NoCopyPushesOutAnotherForNothing)
     TempDir dir;
     const auto settings = dir / "pimbo.INI";
     dir.write("pimbo.INI", petFile(1));
+    ASSERT_TRUE(backups::rotateIfDue(settings, day(4)));
+    // Unchanged since the first copy, made before any day was noted.
     ASSERT_TRUE(backups::rotateIfDue(settings, day(5)));
+    EXPECT_FALSE(fs::exists(dir / "pimbo.INI.2"));
     dir.write("pimbo.INI", petFile(2) + "[Pocketmin]\nlastbackup=20260705\n");
     IniFile::clearCache();
     // The clock set back two days: no copy until a later day than the last.
