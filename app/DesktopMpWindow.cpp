@@ -22,11 +22,14 @@ DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Freed MP"));
-    // A tool window: no taskbar, pager or Alt-Tab entry; it never takes the
-    // keyboard focus. Its cells are opaque, white surroundings and all, under
-    // a compositor too. It roams the whole desktop, off its edges included.
+    // No taskbar, pager or Alt-Tab entry (asked once shown); it never takes
+    // the keyboard focus. Its cells are opaque, white surroundings and all,
+    // under a compositor too. It roams the whole desktop, off its edges
+    // included. A window of its own, not a tool window of the pet's: mutter
+    // lifts such a window to the layer of the pet's others, over a
+    // full-screen window it should step aside for.
     setProperty("roams", true);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,8 +103,11 @@ void DesktopMpWindow::hideWindow()
 
 void DesktopMpWindow::showChooser()
 {
+    // Always the user's own doing (his Free, a right-click on him): the
+    // chooser comes up active, where mutter would only flag it otherwise.
     free1_.show();
     free1_.raise();
+    free1_.activateWindow();
 }
 
 // --- window events ---------------------------------------------------------------------------
@@ -117,6 +123,14 @@ void DesktopMpWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // KWin hides an application's tool windows while another program is
+    // active, which is when he roams, and flags any window it maps without
+    // the focus as demanding attention: there his type says a notification
+    // first, which it does neither to. (Elsewhere a notification would stand
+    // in a layer over full-screen windows, where he must step aside.) Set
+    // now that his native window is there and not yet mapped.
+    if (!testAttribute(Qt::WA_X11NetWmWindowTypeNotification) && windowManagerName() == "KWin")
+        setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     // Asked once the window is mapped, where the window manager hears it.
     QMetaObject::invokeMethod(this, [this] { skipTaskbarAndPager(this); }, Qt::QueuedConnection);
     // Where the unseen drift has taken it, then the chooser beside it.

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace pm {
 
@@ -191,6 +192,8 @@ void GalleryWindow::followDensity(Density density)
 
 void GalleryWindow::FreeClick()
 {
+    if (!form3_ && freedMaker_)
+        form3_ = std::exchange(freedMaker_, nullptr)();
     if (form3_) {
         if (record_ && !form3_->isVisible())
             record_->happened(history::EventKind::MpFreed, {}, nullptr);

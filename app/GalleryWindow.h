@@ -28,6 +28,8 @@ public:
 
     // The desktop MP window that "Free" shows.
     void setFreed(QWidget* form3) { form3_ = form3; }
+    // Or what makes it, the first time "Free" is clicked.
+    void setFreedMaker(std::function<QWidget*()> make) { freedMaker_ = std::move(make); }
     // The premiership record, told of every MP shot or freed.
     void setRecord(history::PetRecord* record) { record_ = record; }
 
@@ -61,6 +63,7 @@ private:
 
     Shootout game_;
     QWidget* form3_ = nullptr;
+    std::function<QWidget*()> freedMaker_;
     history::PetRecord* record_ = nullptr;
     QTimer* timer1_ = nullptr;
     QLabel* stats_ = nullptr;

@@ -23,6 +23,7 @@
 #include <exception>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace pm {
 
@@ -347,6 +348,8 @@ void HelpWindow::sndy(bool ticked)
 
 void HelpWindow::zanvilClick()
 {
+    if (!authorPage_ && authorPageMaker_)
+        authorPage_ = std::exchange(authorPageMaker_, nullptr)();
     if (authorPage_)
         authorPage_->exec();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -25,6 +26,8 @@ public:
 
     // The author page is created after this window; "Zanvil Orbeck" opens it.
     void setAuthorPage(AuthorPage* page) { authorPage_ = page; }
+    // Or what makes it, the first time it is opened.
+    void setAuthorPageMaker(std::function<AuthorPage*()> make) { authorPageMaker_ = std::move(make); }
 
     // Where the last conversion of the day box went wrong: the position of the
     // first bad character, counted from 1; 0 when it was a number.
@@ -50,6 +53,7 @@ private:
 
     std::filesystem::path settingsFile_;
     AuthorPage* authorPage_ = nullptr;
+    std::function<AuthorPage*()> authorPageMaker_;
 
     // The window's copies of the settings, which OK writes.
     bool helpStartup_ = true;

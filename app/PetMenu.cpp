@@ -24,6 +24,10 @@ PetMenu::PetMenu(Commands commands, QWidget* parent) : QMenu(parent), commands_(
         };
     };
 
+    add(quietStateEntry, QString(), false)->setEnabled(false);
+    connect(add(endQuietEntry, QStringLiteral("End quiet now"), false), &QAction::triggered, this,
+            run(commands_.endQuiet));
+    quietSeparator_ = addSeparator();
     connect(add(hideShowEntry, QStringLiteral("Hide Pimbo"), false), &QAction::triggered, this,
             run(commands_.hideOrShow));
     connect(add(muteEntry, QStringLiteral("Mute"), true), &QAction::triggered, this,
@@ -68,6 +72,10 @@ void PetMenu::refresh()
     QAction* hideShow = entry(hideShowEntry);
     hideShow->setText(state.shown ? QStringLiteral("Hide Pimbo") : QStringLiteral("Show Pimbo"));
     hideShow->setEnabled(!state.shown || state.canHide);
+    const bool quiet = !state.quietUntil.isEmpty();
+    entry(quietStateEntry)->setText(QStringLiteral("Quiet until ") + state.quietUntil);
+    for (QAction* action : {entry(quietStateEntry), entry(endQuietEntry), quietSeparator_})
+        action->setVisible(quiet);
     entry(muteEntry)->setChecked(state.muted);
     entry(keepOnTopEntry)->setChecked(state.keepOnTop);
     entry(stepAsideEntry)->setChecked(state.stepAside);

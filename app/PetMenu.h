@@ -1,5 +1,5 @@
 // The pet's own menu, the same on a right-click on his window and on his tray
-// icon: hide or show him, mute him, keep him quiet for a while or at set
+// icon: while he is quiet, until when and a way to end it; hide or show him, mute him, keep him quiet for a while or at set
 // hours, keep him on top, step aside for full-screen windows, help, quit.
 // Entries are named, so one more entry goes in at a named place with
 // insertEntry; "Help" and "Quit" stay last.
@@ -15,6 +15,8 @@ class PetMenu : public QMenu {
     Q_OBJECT
 public:
     // The entries' object names.
+    static constexpr const char* quietStateEntry = "quietState";
+    static constexpr const char* endQuietEntry = "endQuiet";
     static constexpr const char* hideShowEntry = "hideShow";
     static constexpr const char* muteEntry = "mute";
     static constexpr const char* quietHourEntry = "quietHour";
@@ -29,12 +31,14 @@ public:
     struct State {
         bool shown = true;
         bool canHide = true;  // hiding needs a way back: the tray icon
+        QString quietUntil;   // "17:30" while he is quiet, else empty
         bool muted = false;
         bool keepOnTop = false;
         bool stepAside = true;
     };
     struct Commands {
         std::function<State()> state;
+        std::function<void()> endQuiet;
         std::function<void()> hideOrShow;
         std::function<void(bool)> mute;
         std::function<void()> quietForAnHour;
@@ -55,8 +59,8 @@ public:
     void refresh();
 
 private:
-
     Commands commands_;
+    QAction* quietSeparator_;
 };
 
 } // namespace pm

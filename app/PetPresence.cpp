@@ -4,8 +4,10 @@
 #include "PetMenu.h"
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
+#include "TrayIcon.h"
 #include "platform/DisplayText.h"
 #include "platform/IniFile.h"
+#include "platform/Placement.h"
 #include "platform/SdlMediaPlayer.h"
 #include "platform/WindowManners.h"
 
@@ -14,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 
@@ -32,12 +33,16 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     commands.state = [this, frnt] {
         PetMenu::State state;
         state.shown = shown();
-        state.canHide = QSystemTrayIcon::isSystemTrayAvailable();
+        state.canHide = trayShowing();
+        if (quiet_)
+            if (const auto end = presence::quietEnd(settings_, clock_.now()))
+                state.quietUntil = QString::fromStdString(presence::describeEnd(*end, clock_.now()));
         state.muted = settings_.mute;
         state.keepOnTop = frnt() && frnt()->isChecked();
         state.stepAside = settings_.stepAside;
         return state;
     };
+    commands.endQuiet = [this] { endQuietNow(); };
     commands.hideOrShow = [this] { hideOrShow(); };
     commands.mute = [this](bool mute) { setMute(mute); };
     commands.quietForAnHour = [this] { quietForAnHour(); };
@@ -66,10 +71,16 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     connect(menu_, &QMenu::aboutToShow, captions, [this, captions] { captions->setChecked(pet_.captions()); });
     connect(captions, &QAction::triggered, this, [this](bool on) { pet_.setCaptions(on); });
     pet_.setContextMenu(menu_);
+    tell_ = [this](const QString& text) {
+        QMessageBox::information(&pet_, QStringLiteral("Pocketmin"), text);
+    };
 
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &PetPresence::reconsider);
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(2000);
+    connect(trayWatch_, &QTimer::timeout, this, &PetPresence::checkTheWayBack);
     if (watch_)
         connect(watch_, &FullScreenWatch::changed, this, &PetPresence::reconsider);
 }
@@ -81,18 +92,32 @@ PetPresence::~PetPresence()
 
 void PetPresence::start()
 {
+    applySettings();
+    showTray();
+}
+
+void PetPresence::applySettings()
+{
     reconsider();
+}
+
+void PetPresence::showTray()
+{
+    if (tray_)
+        return;
     // Where the desktop has no tray the icon waits unseen and docks when one
     // appears; the menu is on the right-click meanwhile.
-    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    tray_->setObjectName(QStringLiteral("tray"));
-    tray_->setToolTip(QStringLiteral("Pocketmin"));
-    tray_->setContextMenu(menu_);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::DoubleClick)
+    tray_ = new TrayIcon(menu_, this);
+    connect(tray_, &TrayIcon::called, this, [this](bool doubleClick) {
+        if (doubleClick || !shown())
             showAndRaise();
     });
-    tray_->show();
+    reconsider();  // the tooltip
+}
+
+bool PetPresence::trayShowing() const
+{
+    return tray_ && tray_->showing();
 }
 
 void PetPresence::reconsider()
@@ -117,6 +142,15 @@ void PetPresence::reconsider()
         stepAside(stance.lowered);
     stance_ = stance;
     menu_->refresh();
+    if (tray_) {
+        QString tip = QStringLiteral("Pocketmin");
+        if (quiet_)
+            if (const auto end = presence::quietEnd(settings_, now))
+                tip += QStringLiteral(": quiet until ") + QString::fromStdString(presence::describeEnd(*end, now));
+        if (!quiet_ && hiddenByHand_)
+            tip += QStringLiteral(": Pimbo is hidden");
+        tray_->setToolTip(tip);
+    }
     // Only a quiet span has an edge to wake for; the settings change only
     // through this pet's menu, which looks again itself.
     if (settings_.daily || settings_.quietUntil)
@@ -200,21 +234,22 @@ void PetPresence::hideOrShow()
 {
     if (shown()) {
         hiddenByHand_ = true;
+        trayMissed_ = 0;
+        trayWatch_->start();
         reconsider();
     } else {
         showAndRaise();
     }
 }
 
-// The user's own hand: shown and in front, and his quiet for a while is over.
+// The user's own hand: shown and in front, and his quiet is over.
 void PetPresence::showAndRaise()
 {
     hiddenByHand_ = false;
-    if (quiet_ && settings_.quietUntil)
-        write([this] { presence::writeQuietUntil(settingsFile_, std::nullopt); });
-    reconsider();
+    trayWatch_->stop();
+    endQuietNow();
     if (windowsHidden_)
-        return;  // the daily quiet hours hold
+        return;  // the settings file refused the change: the quiet holds
     pet_.show();
     pet_.raise();
     pet_.activateWindow();
@@ -225,8 +260,66 @@ void PetPresence::write(const std::function<void()>& change)
     try {
         change();
     } catch (const SettingsError& refused) {
-        QMessageBox::critical(&pet_, QStringLiteral("Pocketmin"), verbatimText(refused.what()));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), verbatimText(refused.what()),
+                        QMessageBox::Ok, &pet_);
+        keepBeside(&box, &pet_);
+        box.exec();
     }
+}
+
+// Hidden by hand, he is called back from the tray icon; when the icon has
+// left the tray for a few seconds (the tray ended, and did not come back at
+// once), he comes back by himself, leaving the keyboard where it is.
+void PetPresence::checkTheWayBack()
+{
+    if (!hiddenByHand_) {
+        trayWatch_->stop();
+        return;
+    }
+    if (trayShowing()) {
+        trayMissed_ = 0;
+        return;
+    }
+    if (++trayMissed_ < 2)
+        return;
+    hiddenByHand_ = false;
+    trayWatch_->stop();
+    reconsider();
+}
+
+void PetPresence::endQuietNow()
+{
+    const presence::Settings now = presence::readSettings(settingsFile_);
+    if (presence::isQuiet(now, clock_.now()))
+        write([&] { presence::endQuiet(settingsFile_, now, clock_.now()); });
+    reconsider();
+}
+
+// A quiet asked for from the menu; where no tray icon can bring him back, the
+// first time it hides him a box says how he comes back.
+void PetPresence::quietBy(const std::function<void()>& change)
+{
+    write(change);
+    tellTheWayBack();
+    reconsider();
+}
+
+void PetPresence::tellTheWayBack()
+{
+    if (wayBackTold_ || windowsHidden_ || trayShowing() || !tell_)
+        return;
+    const DateTime now = clock_.now();
+    const auto end = presence::quietEnd(presence::readSettings(settingsFile_), now);
+    if (!end)
+        return;
+    wayBackTold_ = true;
+    const QString until = QString::fromStdString(presence::describeEnd(*end, now));
+    const QString back = until.front().isDigit() ? QStringLiteral("at ") + until
+                         : until.startsWith(QLatin1String("tomorrow")) ? until
+                                                                       : QStringLiteral("on ") + until;
+    tell_(QStringLiteral("Pimbo keeps quiet and out of sight until %1. There is no tray here to call "
+                         "him back from: he comes back %2, or when you start Pocketmin again.")
+              .arg(until, back));
 }
 
 void PetPresence::setMute(bool mute)
@@ -237,24 +330,22 @@ void PetPresence::setMute(bool mute)
 
 void PetPresence::quietForAnHour()
 {
-    write([this] { presence::writeQuietUntil(settingsFile_, presence::anHourFrom(clock_.now())); });
-    reconsider();
+    quietBy([this] { presence::writeQuietUntil(settingsFile_, presence::anHourFrom(clock_.now())); });
 }
 
 void PetPresence::quietUntilTomorrow()
 {
-    write([this] { presence::writeQuietUntil(settingsFile_, presence::tomorrowMorning(clock_.now())); });
-    reconsider();
+    quietBy([this] { presence::writeQuietUntil(settingsFile_, presence::tomorrowMorning(clock_.now())); });
 }
 
 void PetPresence::editQuietHours()
 {
     QuietHoursDialog dialog(settings_.daily, shown() ? &pet_ : nullptr);
+    keepBeside(&dialog, &pet_);  // where he is, or was before he went quiet
     if (dialog.exec() != QDialog::Accepted)
         return;
     const auto chosen = dialog.chosen();
-    write([&] { presence::writeDaily(settingsFile_, chosen); });
-    reconsider();
+    quietBy([&] { presence::writeDaily(settingsFile_, chosen); });
 }
 
 void PetPresence::setStepAside(bool stepAside)

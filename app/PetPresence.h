@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class QSystemTrayIcon;
 class QTimer;
 
 namespace pm {
@@ -30,6 +29,7 @@ class Clock;
 class FullScreenWatch;
 class PetMenu;
 class PetWindow;
+class TrayIcon;
 
 class PetPresence : public QObject {
     Q_OBJECT
@@ -40,23 +40,37 @@ public:
     ~PetPresence() override;
 
     PetMenu* menu() const { return menu_; }
-    QSystemTrayIcon* tray() const { return tray_; }
+    TrayIcon* tray() const { return tray_; }
     // The freed MP steps aside with the pet.
     void setFreedMp(QWidget* form3) { freedMp_ = form3; }
 
     // Reads the settings, applies them and puts up the tray icon.
     void start();
+    // The same in two steps: the settings first, the tray icon once the pet's
+    // first frame is on the screen.
+    void applySettings();
+    void showTray();
 
     // The menu's commands.
     void hideOrShow();
+    // Shown and in front, and the present quiet is over: "Show Pimbo", the
+    // tray icon, a second start.
     void showAndRaise();
+    // The present quiet is over: an hour or a night asked for is forgotten,
+    // and a daily span that holds now comes back at its next start.
+    void endQuietNow();
     void setMute(bool mute);
     void quietForAnHour();
     void quietUntilTomorrow();
     void editQuietHours();
     void setStepAside(bool stepAside);
 
+    // How a word to the user is said: a box on the pet, unless told otherwise.
+    void setTeller(std::function<void(const QString&)> tell) { tell_ = std::move(tell); }
+
     bool quiet() const { return quiet_; }
+    // An icon in a tray to bring him back from.
+    bool trayShowing() const;
     bool shown() const { return !quiet_ && !hiddenByHand_; }
     const presence::Stance& stance() const { return stance_; }
 
@@ -66,17 +80,24 @@ public:
 
 private:
     void write(const std::function<void()>& change);
+    void quietBy(const std::function<void()>& change);
+    void tellTheWayBack();
     void hideWindows();
     void showWindows(bool activate);
     void stepAside(bool aside);
+    void checkTheWayBack();
 
     std::filesystem::path settingsFile_;
     Clock& clock_;
     PetWindow& pet_;
     FullScreenWatch* watch_;
     PetMenu* menu_;
-    QSystemTrayIcon* tray_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+    std::function<void(const QString&)> tell_;
+    bool wayBackTold_ = false;
     QTimer* timer_;
+    QTimer* trayWatch_;  // while he is hidden by hand: is the icon still there?
+    int trayMissed_ = 0;
     QPointer<QWidget> freedMp_;
     presence::Settings settings_;
     presence::Stance stance_;

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -129,6 +131,12 @@ QToolTip { color: black; background-color: rgb(255, 255, 225); border: 1px solid
 
 // Pocketmin's own settings.
 constexpr const char* ownSection = "Pocketmin";
+// Where he was left on the desktop, "x,y", the top-left corner of his frame.
+constexpr const char* placeKey = "place";
+// A moved window is written down once it has rested this long.
+constexpr int placeRestMs = 2000;
+// How long after he is shown again the window manager's placing is awaited.
+constexpr int reshowSettleMs = 1000;
 
 } // namespace
 
@@ -173,8 +181,15 @@ PetWindow::PetWindow(PetServices services)
     densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); });
     if (!densityWatch_->density().unit())
         followDensity(densityWatch_->density());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    move(startingPlace());
+    placeSave_ = new QTimer(this);
+    placeSave_->setSingleShot(true);
+    placeSave_->setInterval(placeRestMs);
+    connect(placeSave_, &QTimer::timeout, this, &PetWindow::keepPlace);
+    reshowSettle_ = new QTimer(this);
+    reshowSettle_->setSingleShot(true);
+    reshowSettle_->setInterval(reshowSettleMs);
+    connect(reshowSettle_, &QTimer::timeout, this, [this] { reshownAt_.reset(); });
     // A click on him while the help window is minimised brings it back.
     new BlockedClickWatch(this);
 
@@ -333,6 +348,7 @@ void PetWindow::setCompanions(Companions companions)
         disconnect(companions_.speech, nullptr, this, nullptr);
     companions_ = companions;
     if (SpeechWindow* speech = companions_.speech) {
+        speech->setSpeaker(this);
         connect(speech, &SpeechWindow::clipSoundingChanged, this,
                 [this](int clip) { captions_->follow(clip); });
         captions_->follow(speech->speech().clipSounding());
@@ -380,12 +396,51 @@ void PetWindow::followDensity(Density density)
     update();
 }
 
+QPoint PetWindow::startingPlace()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint centre = primary ? primary->availableGeometry().center() - rect().center() : QPoint();
+    std::optional<std::string> text;
+    guarded([this, &text] { text = IniFile(pet_.paths().settingsFile).find(ownSection, placeKey); });
+    if (!text || primary == nullptr)
+        return centre;
+    const std::optional<QPoint> remembered = readPlace(*text);
+    if (!remembered) {
+        std::fprintf(stderr, "pimbopet: the place \"%s\" in [%s] of the settings file cannot be read; "
+                             "he starts in the centre of the screen\n",
+                     text->c_str(), ownSection);
+        return centre;
+    }
+    placeKept_ = remembered;
+    std::vector<QRect> screens{primary->availableGeometry()};
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            screens.push_back(screen->availableGeometry());
+    return restoredPlace(*remembered, size(), screens);
+}
+
+void PetWindow::keepPlace()
+{
+    placeSave_->stop();
+    if (!testAttribute(Qt::WA_WState_Created) || placeKept_ == pos())
+        return;
+    const QPoint here = pos();
+    // A place not kept is not worth a box: the pet's own save says what is
+    // wrong with the file.
+    try {
+        IniFile(pet_.paths().settingsFile).WriteString(ownSection, placeKey, placeText(here));
+        placeKept_ = here;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pimbopet: his place could not be kept: %s\n", error.what());
+    }
+}
+
 // The Speech button only turns the speechmaker's box on or off; the speech
 // itself follows from the speechmaker.
 void PetWindow::spchClick()
 {
-    ensureCompanions();
-    QCheckBox* sp = companions_.speech ? companions_.speech->sp() : nullptr;
+    SpeechWindow* speechmaker = speech();
+    QCheckBox* sp = speechmaker ? speechmaker->sp() : nullptr;
     if (sp == nullptr)
         return;
     if (!sp->isChecked()) {
@@ -409,8 +464,7 @@ void PetWindow::openPollTracker()
 // comes to the front.
 void PetWindow::shooot()
 {
-    ensureCompanions();
-    if (!gallery_)
+    if (!gallery())
         return;
     if (gallery_->isVisible() && !gallery_->isMinimized()) {
         gallery_->raise();
@@ -422,13 +476,36 @@ void PetWindow::shooot()
     gallery_->activateWindow();
 }
 
-void PetWindow::ensureCompanions()
+namespace {
+
+// The window in slot, made by maker the first time it is asked for.
+template <class Window>
+Window* madeOnce(Window*& slot, std::function<Window*()>& maker)
 {
-    if (!companionMaker_)
-        return;
-    const std::function<void()> maker = std::move(companionMaker_);
-    companionMaker_ = nullptr;
-    maker();
+    if (!slot && maker) {
+        const std::function<Window*()> make = std::move(maker);
+        maker = nullptr;
+        slot = make();
+    }
+    return slot;
+}
+
+} // namespace
+
+QWidget* PetWindow::help() { return madeOnce(companions_.help, makers_.help); }
+ForumDialog* PetWindow::forum() { return madeOnce(companions_.forum, makers_.forum); }
+Backdrop* PetWindow::backdrop() { return madeOnce(companions_.backdrop, makers_.backdrop); }
+SponsorDialog* PetWindow::sponsor() { return madeOnce(companions_.sponsor, makers_.sponsor); }
+QWidget* PetWindow::gallery() { return madeOnce(gallery_, makers_.gallery); }
+
+SpeechWindow* PetWindow::speech()
+{
+    if (!companions_.speech && makers_.speech) {
+        Companions with = companions_;
+        with.speech = madeOnce(with.speech, makers_.speech);
+        setCompanions(with);
+    }
+    return companions_.speech;
 }
 
 bool PetWindow::guarded(const std::function<void()>& handler)
@@ -564,16 +641,15 @@ void PetWindow::musicBoxUnticked()
 
 void PetWindow::showBackdrop()
 {
-    ensureCompanions();
-    if (companions_.backdrop) {
-        companions_.backdrop->keepBelow(this);
-        companions_.backdrop->showMaximized();
+    if (Backdrop* form2 = backdrop()) {
+        form2->keepBelow(this);
+        form2->showMaximized();
     }
 }
 
 void PetWindow::hideBackdrop()
 {
-    ensureCompanions();
+    // A backdrop never made was never shown.
     if (companions_.backdrop)
         companions_.backdrop->hide();
 }
@@ -630,20 +706,19 @@ void PetWindow::reportError(const std::string& message)
 
 std::optional<std::string> PetWindow::runForumDialog()
 {
-    ensureCompanions();
-    return companions_.forum ? companions_.forum->visit(this) : std::nullopt;
+    ForumDialog* dialog = forum();
+    return dialog ? dialog->visit(this) : std::nullopt;
 }
 
 int PetWindow::runSponsorDialog()
 {
-    ensureCompanions();
-    return companions_.sponsor ? companions_.sponsor->visit() : -1;
+    SponsorDialog* dialog = sponsor();
+    return dialog ? dialog->visit() : -1;
 }
 
 void PetWindow::runHelpWindow()
 {
-    ensureCompanions();
-    if (auto* dialog = qobject_cast<QDialog*>(companions_.help))
+    if (auto* dialog = qobject_cast<QDialog*>(help()))
         dialog->exec();
 }
 
@@ -667,17 +742,42 @@ void PetWindow::paintEvent(QPaintEvent* event)
     }
     if (event->region().contains(dirty_))
         dirty_ = QRect();
-    // The other windows follow the first frame; later paints ask nothing.
-    if (companionMaker_ && !companionsDue_) {
-        companionsDue_ = true;
-        QTimer::singleShot(100, this, [this] { ensureCompanions(); });
-    }
 }
 
 void PetWindow::showEvent(QShowEvent* event)
 {
+    // Shown again with his inside where it was. Some window managers (xfwm4)
+    // put the frame there instead, a frame's width off: the first move the
+    // window manager reports after the showing is undone.
+    if (insideBeforeHide_ && !event->spontaneous()) {
+        setGeometry(QRect(*insideBeforeHide_, size()));
+        reshownAt_ = insideBeforeHide_;
+        reshowSettle_->start();
+    }
+    insideBeforeHide_.reset();
     QWidget::showEvent(event);
     guarded([this] { pet_.goy(); });
+}
+
+void PetWindow::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        insideBeforeHide_ = geometry().topLeft();
+    pressed_ = dragging_ = false;
+    QWidget::hideEvent(event);
+}
+
+void PetWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (reshownAt_) {
+        const QPoint off = *reshownAt_ - geometry().topLeft();
+        reshownAt_.reset();
+        if (!off.isNull())
+            move(pos() + off);
+    }
+    if (isVisible())
+        placeSave_->start();
 }
 
 void PetWindow::closeEvent(QCloseEvent* event)
@@ -691,6 +791,7 @@ void PetWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    keepPlace();
     QCoreApplication::exit(0);
 }
 
@@ -715,6 +816,42 @@ void PetWindow::mouseMoveEvent(QMouseEvent* event)
     if (childAt(at) == nullptr)  // over the window's own surface only
         guarded([this, at] { pet_.cower(static_cast<int16_t>(at.x())); });
     QWidget::mouseMoveEvent(event);
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    // Once the press has moved as far as a drag takes, the window manager
+    // moves him where it can; elsewhere he follows the pointer himself.
+    const QPoint now = event->globalPosition().toPoint();
+    if (!dragging_) {
+        if ((now - pressAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragging_ = true;
+        if (QWindow* window = windowHandle(); window && window->startSystemMove()) {
+            pressed_ = dragging_ = false;
+            return;
+        }
+    }
+    move(pressedFrom_ + (now - pressAt_));
+}
+
+// A press on his picture, the title strip or the speech label (the controls
+// take their own) may become a drag; without movement it stays a click.
+void PetWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        reshownAt_.reset();  // whatever moves him now is the user's
+        pressed_ = true;
+        dragging_ = false;
+        pressAt_ = event->globalPosition().toPoint();
+        pressedFrom_ = pos();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PetWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace pm

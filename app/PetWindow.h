@@ -7,11 +7,13 @@
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -54,9 +56,19 @@ public:
         SpeechWindow* speech = nullptr;
     };
     void setCompanions(Companions companions);
-    // Creates the companions and the gallery later: once the window's first
-    // frame has been painted, or as soon as a handler needs one of them.
-    void setCompanionMaker(std::function<void()> maker) { companionMaker_ = std::move(maker); }
+    // What makes each of them, and the gallery, the first time a handler needs
+    // it: most runs open few of them, and none stands between the launch and
+    // the first frame. A window given already (setCompanions, setGallery) is
+    // not made again.
+    struct CompanionMakers {
+        std::function<QWidget*()> help;
+        std::function<ForumDialog*()> forum;
+        std::function<Backdrop*()> backdrop;
+        std::function<SponsorDialog*()> sponsor;
+        std::function<SpeechWindow*()> speech;
+        std::function<QWidget*()> gallery;
+    };
+    void setCompanionMakers(CompanionMakers makers) { makers_ = std::move(makers); }
     // The shooting gallery, which "Sniper" opens.
     void setGallery(QWidget* shootout) { gallery_ = shootout; }
     // What opens the poll tracker (Ctrl+P on this window, or the menu).
@@ -72,6 +84,9 @@ public:
     // in the settings file.
     void setCaptions(bool on);
     bool captions() const;
+    // Writes where he stands now into the settings file, if that is not
+    // what it holds already (the run's last save does it too).
+    void keepPlace();
 
     Ploxby& pet() { return pet_; }
     QTimer* lifeTimer() const { return timer1_; }
@@ -99,7 +114,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -109,7 +128,13 @@ private:
     void bind(QWidget* control, void (Ploxby::*handler)());
     void buildControls();
     void shooot();
-    void ensureCompanions();
+    // The companion, made now if it is due; null when there is none.
+    QWidget* help();
+    ForumDialog* forum();
+    Backdrop* backdrop();
+    SponsorDialog* sponsor();
+    SpeechWindow* speech();
+    QWidget* gallery();
     QRect uncovered(QRect area) const;
     void repaintChanged();
     bool sameAsShown(const QRect& area) const;
@@ -117,11 +142,12 @@ private:
     void vote(QAbstractButton* button, bool against);
     // The window is shown at another pixel density: the art drawn for it.
     void followDensity(Density density);
+    // Where he opens: his remembered place, else the centre of the screen.
+    QPoint startingPlace();
 
     Ploxby pet_;
     Companions companions_;
-    std::function<void()> companionMaker_;
-    bool companionsDue_ = false;  // their making is set for after the first frame
+    CompanionMakers makers_;
     QWidget* gallery_ = nullptr;
     history::PetRecord* record_ = nullptr;
     std::function<void()> pollTrackerOpener_;
@@ -142,6 +168,16 @@ private:
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen
     DensityWatch* densityWatch_ = nullptr;
+    QTimer* placeSave_ = nullptr;  // a moved window is written down once it rests
+    std::optional<QPoint> placeKept_;  // what the settings file holds
+    std::optional<QPoint> insideBeforeHide_;  // where his inside was when hidden
+    std::optional<QPoint> reshownAt_;  // shown again there, not yet placed by the desktop
+    QTimer* reshowSettle_ = nullptr;
+    // A press on him that moves drags him.
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint pressAt_;  // on the screen
+    QPoint pressedFrom_;  // where the window was
 };
 
 } // namespace pm

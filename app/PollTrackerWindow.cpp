@@ -3,11 +3,13 @@
 #include "history/SqliteHistoryStore.h"
 #include "platform/Fonts.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -26,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace pm {
 
@@ -33,6 +39,7 @@ using history::Event;
 using history::EventKind;
 using history::Sample;
 using history::Series;
+using history::secondsPerDay;
 
 namespace {
 
@@ -120,73 +127,52 @@ QString qtext(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QDateTime localTime(int64_t utc)
+QStringList qlines(const std::vector<std::string>& lines)
 {
-    return QDateTime::fromSecsSinceEpoch(utc).toLocalTime();
+    QStringList out;
+    for (const std::string& line : lines)
+        out << qtext(line);
+    return out;
 }
 
-// "2026-06-15T10:00:00+01:00", as the moment was on the user's clock.
-QString isoTime(const history::Instant& at)
+// The labels of the time axis, as the moment was on the user's clock.
+QString timeLabel(int64_t utc, const char* format)
 {
-    return QDateTime::fromSecsSinceEpoch(at.utc, QTimeZone(at.offset))
-        .toString(Qt::ISODate);
+    return QDateTime::fromSecsSinceEpoch(utc, QTimeZone(history::localOffsetAt(utc)))
+        .toString(QString::fromLatin1(format));
 }
 
-QString csvField(const std::string& text)
+const char* rangeName(history::Range range)
 {
-    QString out = qtext(text);
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    switch (range) {
+    case history::Range::Day: return "Day";
+    case history::Range::Week: return "Week";
+    case history::Range::Month: return "Month";
+    case history::Range::Year: return "Year";
+    case history::Range::All: return "All";
+    }
+    return "All";
 }
 
-constexpr int64_t hour = history::secondsPerHour;
-constexpr int64_t day = history::secondsPerDay;
-
-// The axis' steps, finest first, and how their labels read.
-struct Step {
-    int64_t seconds;  // approximate for months and years
-    enum Unit { Hours, Days, Months, Years } unit;
-    int count;
-    const char* format;
-};
-constexpr std::array<Step, 12> steps = {{
-    {hour, Step::Hours, 1, "HH:mm"},
-    {3 * hour, Step::Hours, 3, "HH:mm"},
-    {6 * hour, Step::Hours, 6, "HH:mm"},
-    {12 * hour, Step::Hours, 12, "d MMM HH:mm"},
-    {day, Step::Days, 1, "ddd d"},
-    {2 * day, Step::Days, 2, "d MMM"},
-    {7 * day, Step::Days, 7, "d MMM"},
-    {30 * day, Step::Months, 1, "MMM yyyy"},
-    {91 * day, Step::Months, 3, "MMM yyyy"},
-    {182 * day, Step::Months, 6, "MMM yyyy"},
-    {365 * day, Step::Years, 1, "yyyy"},
-    {5 * 365 * day, Step::Years, 5, "yyyy"},
+// The marks' legend, a kind for each shape and colour.
+constexpr std::array<std::pair<EventKind, const char*>, 10> markLegend = {{
+    {EventKind::VotedFor, "backed"},
+    {EventKind::VotedAgainst, "turned down"},
+    {EventKind::IdeaSubmitted, "forum idea"},
+    {EventKind::Speech, "speech"},
+    {EventKind::JobAnnounced, "job"},
+    {EventKind::SponsorDeal, "sponsor"},
+    {EventKind::MpShot, "MP shot or freed"},
+    {EventKind::Died, "died"},
+    {EventKind::Resurrected, "rose again"},
+    {EventKind::RoseToRuler, "seized power"},
 }};
 
-QDateTime alignedStart(const QDateTime& t, const Step& step)
-{
-    const QDate d = t.date();
-    switch (step.unit) {
-    case Step::Hours:
-        return QDateTime(d, QTime(t.time().hour() / step.count * step.count, 0));
-    case Step::Days: return QDateTime(d, QTime(0, 0));
-    case Step::Months: return QDateTime(QDate(d.year(), (d.month() - 1) / step.count * step.count + 1, 1), QTime(0, 0));
-    case Step::Years: return QDateTime(QDate(d.year() / step.count * step.count, 1, 1), QTime(0, 0));
-    }
-    return t;
-}
-
-QDateTime advance(const QDateTime& t, const Step& step)
-{
-    switch (step.unit) {
-    case Step::Hours: return t.addSecs(step.count * hour);
-    case Step::Days: return t.addDays(step.count);
-    case Step::Months: return t.addMonths(step.count);
-    case Step::Years: return t.addYears(step.count);
-    }
-    return t;
-}
+constexpr int inset = 6;           // the plot's margin, so that points on its edges show
+constexpr int timeLabelHeight = 18;
+constexpr int legendRowHeight = 15;
+constexpr int legendRows = 2;
+constexpr int exportTitleHeight = 48;
 
 } // namespace
 
@@ -197,31 +183,60 @@ public:
     explicit Chart(PollTrackerWindow& window) : QWidget(nullptr), window_(window)
     {
         setObjectName(QStringLiteral("chart"));
+        setAccessibleName(QStringLiteral("Chart"));
         setMouseTracking(true);
-        setMinimumSize(480, 260);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumSize(360, 160);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     void draw(QPainter& p, QSize size) const;
     QRectF plotArea(QSize size) const
     {
-        return QRectF(48, 34, size.width() - 48 - 16, size.height() - 34 - 22 - markRows * markRowHeight - 6);
+        return QRectF(52, 34, size.width() - 52 - 16,
+                      size.height() - 34 - 6 - markRows * markRowHeight - timeLabelHeight
+                          - legendRows * legendRowHeight - 4);
     }
-    qreal xOf(int64_t utc, const QRectF& plot) const
+    // Where the values are drawn: the plot less its margin.
+    QRectF dataArea(QSize size) const { return plotArea(size).adjusted(inset, inset, -inset, -inset); }
+    int columns(const QRectF& data) const { return static_cast<int>(data.width()) + 1; }
+    history::Span span() const
     {
         const auto [from, to] = window_.span();
-        return plot.left() + plot.width() * static_cast<double>(utc - from) / static_cast<double>(std::max<int64_t>(1, to - from));
+        return {from, to};
     }
-    int64_t timeAt(qreal x, const QRectF& plot) const
+    qreal xOf(int64_t utc, const QRectF& data) const
     {
-        const auto [from, to] = window_.span();
-        return from + static_cast<int64_t>((x - plot.left()) / plot.width() * static_cast<double>(to - from));
+        return data.left() + history::columnOf(utc, span(), columns(data));
+    }
+    // Against the axis of the last drawing, which draw() works out first.
+    qreal yOf(double value, const QRectF& data) const
+    {
+        return data.bottom() - data.height() * history::axisFraction(drawnAxis_, value);
+    }
+    int64_t timeAt(qreal x, const QRectF& data) const
+    {
+        const history::Span s = span();
+        return s.from + static_cast<int64_t>(std::llround((x - data.left()) / std::max(1.0, data.width())
+                                                          * static_cast<double>(s.to - s.from)));
+    }
+    int64_t secondsPerPixel(const QRectF& data) const
+    {
+        const history::Span s = span();
+        return std::max<int64_t>(1, (s.to - s.from) / std::max(1, columns(data) - 1));
+    }
+    history::ValueAxis axis() const
+    {
+        return history::valueAxisOf(window_.record().samples, span(), window_.shown_);
     }
     qreal markRowY(int row, const QRectF& plot) const
     {
         return plot.bottom() + 6 + markRowHeight * row + markRowHeight / 2.0;
     }
     std::vector<const Event*> eventsNear(QPoint at) const;
+
+    std::optional<int64_t> cursor;
+    void takeAxis() const { drawnAxis_ = axis(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -231,73 +246,82 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        const QString text = window_.hoverText(event->position().toPoint());
+        const QPoint at = event->position().toPoint();
+        const QString text = window_.hoverText(at);
         if (text.isEmpty())
             QToolTip::hideText();
         else
             QToolTip::showText(event->globalPosition().toPoint(), text, this);
+        const QRectF data = dataArea(size());
+        if (at.x() >= plotArea(size()).left() && at.x() <= plotArea(size()).right())
+            window_.pointAt(std::clamp(timeAt(at.x(), data), span().from, span().to));
     }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void drawAxes(QPainter& p, const QRectF& plot, int32_t low, int32_t high) const;
-    void drawSeries(QPainter& p, const QRectF& plot, int32_t low, int32_t high) const;
-    void drawMarks(QPainter& p, const QRectF& plot) const;
-    void drawLegend(QPainter& p, QSize size) const;
+    void drawAxes(QPainter& p, const QRectF& plot, const QRectF& data, const history::ValueAxis& axis) const;
+    void drawSeries(QPainter& p, const QRectF& data) const;
+    void drawCursor(QPainter& p, const QRectF& plot, const QRectF& data) const;
+    void drawMarks(QPainter& p, const QRectF& plot, const QRectF& data) const;
+    void drawLegend(QPainter& p, QSize size, const QRectF& plot) const;
 
     PollTrackerWindow& window_;
+    mutable history::ValueAxis drawnAxis_;
 };
 
-namespace {
-
-// The samples within [from, to] and one on each side, so lines run to the edges.
-std::pair<std::size_t, std::size_t> visibleSamples(const std::vector<Sample>& samples, int64_t from, int64_t to)
+void PollTrackerWindow::Chart::keyPressEvent(QKeyEvent* event)
 {
-    auto first = std::lower_bound(samples.begin(), samples.end(), from,
-                                  [](const Sample& s, int64_t t) { return s.at.utc < t; });
-    auto last = std::upper_bound(samples.begin(), samples.end(), to,
-                                 [](int64_t t, const Sample& s) { return t < s.at.utc; });
-    if (first != samples.begin())
-        --first;
-    if (last != samples.end())
-        ++last;
-    return {static_cast<std::size_t>(first - samples.begin()), static_cast<std::size_t>(last - samples.begin())};
+    // The cursor steps over the moments recorded: samples and events.
+    const history::Span s = span();
+    std::vector<int64_t> stops;
+    for (const Sample& sample : window_.record().samples)
+        if (sample.at.utc >= s.from && sample.at.utc <= s.to)
+            stops.push_back(sample.at.utc);
+    for (const Event& e : window_.record().events)
+        if (e.at.utc >= s.from && e.at.utc <= s.to)
+            stops.push_back(e.at.utc);
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    if (stops.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int64_t at = cursor.value_or(stops.back());
+    std::optional<int64_t> to;
+    switch (event->key()) {
+    case Qt::Key_Left: {
+        auto it = std::lower_bound(stops.begin(), stops.end(), at);
+        to = it == stops.begin() ? stops.front() : *std::prev(it);
+        break;
+    }
+    case Qt::Key_Right: {
+        auto it = std::upper_bound(stops.begin(), stops.end(), at);
+        to = it == stops.end() ? stops.back() : *it;
+        break;
+    }
+    case Qt::Key_Home: to = stops.front(); break;
+    case Qt::Key_End: to = stops.back(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    window_.pointAt(*to);
 }
-
-// Two samples further apart than this were not taken in one run: no line between.
-int64_t gapBetween(const Sample& a, const Sample& b)
-{
-    return (a.daily || b.daily) ? 2 * day : 3 * hour;
-}
-
-} // namespace
 
 void PollTrackerWindow::Chart::draw(QPainter& p, QSize size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), petYellow);
     const QRectF plot = plotArea(size);
+    const QRectF data = dataArea(size);
     p.fillRect(plot, paper);
-
-    // The value axis covers 0..100 and whatever the shown series reach.
-    int32_t low = 0, high = 100;
-    const auto [from, to] = window_.span();
-    const auto& samples = window_.record().samples;
-    const auto [first, last] = visibleSamples(samples, from, to);
-    for (std::size_t i = first; i < last; ++i)
-        for (int s = 0; s < history::seriesCount; ++s)
-            if (window_.shown_[static_cast<std::size_t>(s)]) {
-                low = std::min(low, samples[i].values[static_cast<std::size_t>(s)]);
-                high = std::max(high, samples[i].values[static_cast<std::size_t>(s)]);
-            }
-    low = static_cast<int32_t>(std::floor(low / 10.0) * 10);
-    high = static_cast<int32_t>(std::ceil(high / 10.0) * 10);
-
-    drawAxes(p, plot, low, high);
+    takeAxis();
+    drawAxes(p, plot, data, drawnAxis_);
     p.save();
     p.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    drawSeries(p, plot, low, high);
+    drawSeries(p, data);
+    drawCursor(p, plot, data);
     p.restore();
-    drawMarks(p, plot);
-    drawLegend(p, size);
+    drawMarks(p, plot, data);
+    drawLegend(p, size, plot);
+    const auto& samples = window_.record().samples;
     if (samples.empty() && window_.record().events.empty()) {
         p.setPen(maroon);
         p.setFont(comicFont(16));
@@ -308,15 +332,14 @@ void PollTrackerWindow::Chart::draw(QPainter& p, QSize size) const
     }
 }
 
-void PollTrackerWindow::Chart::drawAxes(QPainter& p, const QRectF& plot, int32_t low, int32_t high) const
+void PollTrackerWindow::Chart::drawAxes(QPainter& p, const QRectF& plot, const QRectF& data,
+                                        const history::ValueAxis& valueAxis) const
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(comicFont(12));
     const QFontMetrics fm(p.font());
-    const int32_t range = std::max(1, high - low);
-    const int32_t valueStep = range <= 100 ? 10 : range <= 250 ? 25 : range <= 1000 ? 100 : 1000;
-    for (int32_t v = low; v <= high; v += valueStep) {
-        const qreal y = plot.bottom() - plot.height() * (v - low) / range;
+    for (int64_t v = valueAxis.low; v <= valueAxis.high; v += valueAxis.step) {
+        const qreal y = std::round(yOf(static_cast<double>(v), data));
         p.setPen(QPen(v == 50 ? silver.darker(120) : silver, 1, v == 50 ? Qt::DashLine : Qt::SolidLine));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
@@ -324,135 +347,108 @@ void PollTrackerWindow::Chart::drawAxes(QPainter& p, const QRectF& plot, int32_t
     }
 
     // Dates: the finest step whose labels stand apart.
-    const auto [from, to] = window_.span();
-    const qreal perSecond = plot.width() / static_cast<double>(std::max<int64_t>(1, to - from));
-    const Step* step = &steps.back();
-    for (const Step& s : steps) {
-        const int labelWidth = fm.horizontalAdvance(localTime(from).toString(QString::fromLatin1(s.format))) + 16;
-        if (static_cast<double>(s.seconds) * perSecond >= labelWidth) {
-            step = &s;
+    const history::Span s = span();
+    const qreal perSecond = data.width() / static_cast<double>(std::max<int64_t>(1, s.to - s.from));
+    const auto& steps = history::timeSteps();
+    const history::TimeStep* step = &steps.back();
+    for (const history::TimeStep& candidate : steps) {
+        const int labelWidth = fm.horizontalAdvance(timeLabel(s.from, candidate.format)) + 16;
+        if (static_cast<double>(candidate.seconds) * perSecond >= labelWidth) {
+            step = &candidate;
             break;
         }
     }
     const qreal labelY = plot.bottom() + 6 + markRows * markRowHeight + 2;
-    for (QDateTime t = alignedStart(localTime(from), *step); t.toSecsSinceEpoch() <= to; t = advance(t, *step)) {
-        const int64_t utc = t.toSecsSinceEpoch();
-        if (utc < from)
-            continue;
-        const qreal x = xOf(utc, plot);
+    for (int64_t utc : history::timeTicks(s, *step, &history::localOffsetAt)) {
+        const qreal x = xOf(utc, data);
         p.setPen(QPen(silver, 1));
         p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         p.setPen(Qt::black);
         p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
-        p.drawText(QRectF(x - 60, labelY, 120, 16), Qt::AlignHCenter | Qt::AlignTop,
-                   t.toString(QString::fromLatin1(step->format)));
+        p.drawText(QRectF(x - 60, labelY, 120, 16), Qt::AlignHCenter | Qt::AlignTop, timeLabel(utc, step->format));
     }
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
 }
 
-void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& plot, int32_t low, int32_t high) const
+void PollTrackerWindow::Chart::drawSeries(QPainter& p, const QRectF& data) const
 {
     p.setRenderHint(QPainter::Antialiasing, true);
-    const auto [from, to] = window_.span();
     const auto& samples = window_.record().samples;
-    const auto [first, last] = visibleSamples(samples, from, to);
-    const double range = std::max(1, high - low);
+    const int width = columns(data);
     for (int s = history::seriesCount - 1; s >= 0; --s) {
         if (!window_.shown_[static_cast<std::size_t>(s)])
             continue;
-        // A point per sample; where samples crowd, one per pixel column at
-        // their mean, with the band from their lowest to their highest
-        // shaded behind: a year of hours draws in no time.
+        // The line runs through the values recorded; where a pixel column
+        // holds many samples, the band from their lowest to their highest is
+        // shaded behind it and the line runs through the column's first and
+        // last: a year of hours draws in no time.
         const QColor colour = seriesColours[static_cast<std::size_t>(s)];
         QColor shade = colour;
         shade.setAlpha(60);
-        QPolygonF line, lows, highs;
-        int column = std::numeric_limits<int>::min();
-        int inColumn = 0;
-        qreal lowY = 0, highY = 0, sumY = 0;
-        QPointF only;
-        auto endColumn = [&] {
-            if (inColumn == 1) {
-                line << only;
-            } else if (inColumn > 1) {
-                line << QPointF(column, sumY / inColumn);
-                lows << QPointF(column, lowY);
-                highs << QPointF(column, highY);
+        const qreal penWidth = s <= 1 ? 2.2 : 1.6;
+        for (const history::Run& run : history::runsOf(samples, static_cast<Series>(s), span(), width)) {
+            QPolygonF line;
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade);
+            for (const history::Column& c : run) {
+                const qreal x = data.left() + c.x;
+                line << QPointF(x, yOf(c.first, data));
+                if (c.last != c.first)
+                    line << QPointF(x, yOf(c.last, data));
+                // The column's band: side by side, crowded columns make one.
+                if (c.low != c.high) {
+                    const qreal top = yOf(c.high, data), bottom = yOf(c.low, data);
+                    p.drawRect(QRectF(x - 0.5, top, 1, bottom - top));
+                }
             }
-            inColumn = 0;
-        };
-        auto endLine = [&] {
-            endColumn();
-            if (lows.size() > 1) {
-                QPolygonF band = lows;
-                for (auto it = highs.rbegin(); it != highs.rend(); ++it)
-                    band << *it;
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.setPen(Qt::NoPen);
-                p.setBrush(shade);
-                p.drawPolygon(band);
-                p.setBrush(Qt::NoBrush);
-                p.setRenderHint(QPainter::Antialiasing, true);
+            if (run.size() == 1) {
+                // One column alone: a point to be seen, with its column's span.
+                p.setPen(QPen(colour, penWidth, Qt::SolidLine, Qt::RoundCap));
+                if (line.size() > 1)
+                    p.drawPolyline(line);
+                p.setPen(QPen(colour.darker(130), 1));
+                p.setBrush(colour);
+                p.drawEllipse(line.back(), 3.5, 3.5);
+                continue;
             }
-            p.setPen(QPen(colour, s <= 1 ? 2.2 : 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            if (line.size() == 1)
-                p.drawPoint(line.front());
-            else if (line.size() > 1)
-                p.drawPolyline(line);
-            line.clear();
-            lows.clear();
-            highs.clear();
-            column = std::numeric_limits<int>::min();
-        };
-        const Sample* previous = nullptr;
-        for (std::size_t i = first; i < last; ++i) {
-            const Sample& sample = samples[i];
-            if (previous && sample.at.utc - previous->at.utc > gapBetween(*previous, sample))
-                endLine();
-            previous = &sample;
-            const qreal x = xOf(sample.at.utc, plot);
-            const qreal y = plot.bottom() - plot.height() * (sample.values[static_cast<std::size_t>(s)] - low) / range;
-            const int col = static_cast<int>(std::lround(x));
-            if (col != column) {
-                endColumn();
-                column = col;
-                lowY = highY = sumY = y;
-                only = QPointF(x, y);
-                inColumn = 1;
-            } else {
-                lowY = std::min(lowY, y);
-                highY = std::max(highY, y);
-                sumY += y;
-                ++inColumn;
-            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(colour, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(line);
         }
-        endLine();
     }
 }
 
-void PollTrackerWindow::Chart::drawMarks(QPainter& p, const QRectF& plot) const
+void PollTrackerWindow::Chart::drawCursor(QPainter& p, const QRectF& plot, const QRectF& data) const
 {
-    const auto [from, to] = window_.span();
+    if (!cursor)
+        return;
+    const history::Readout readout =
+        history::readoutAt(window_.record().samples, window_.record().events, *cursor, 0);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    const qreal x = xOf(*cursor, data);
+    p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    if (!readout.sample)
+        return;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int s = 0; s < history::seriesCount; ++s)
+        if (window_.shown_[static_cast<std::size_t>(s)]) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(seriesColours[static_cast<std::size_t>(s)]);
+            p.drawEllipse(QPointF(xOf(readout.sample->at.utc, data),
+                                  yOf(readout.sample->values[static_cast<std::size_t>(s)], data)),
+                          4.5, 4.5);
+        }
+}
+
+void PollTrackerWindow::Chart::drawMarks(QPainter& p, const QRectF& plot, const QRectF& data) const
+{
     const auto& events = window_.record().events;
-    const auto begin = std::lower_bound(events.begin(), events.end(), from,
-                                        [](const Event& e, int64_t t) { return e.at.utc < t; });
-    // One mark per kind every few pixels: fifty thousand events stay legible
-    // and cost no more to draw than a few hundred.
-    constexpr int kinds = 16;
-    const int cells = static_cast<int>(plot.width()) / 3 + 2;
-    std::vector<bool> taken(static_cast<std::size_t>(cells * kinds));
     std::vector<std::pair<qreal, const Event*>> marks;
-    for (auto it = begin; it != events.end() && it->at.utc <= to; ++it) {
-        const qreal x = xOf(it->at.utc, plot);
-        const int cell = std::clamp(static_cast<int>(x - plot.left()) / 3, 0, cells - 1);
-        const auto slot = static_cast<std::size_t>(cell * kinds + static_cast<int>(it->kind) % kinds);
-        if (taken[slot])
-            continue;
-        taken[slot] = true;
-        marks.emplace_back(x, &*it);
-    }
+    for (std::size_t i : history::marksDrawn(events, span(), columns(data)))
+        marks.emplace_back(xOf(events[i].at.utc, data), &events[i]);
     // The turns of his life run up the chart as dotted lines, under the
     // marks, as long as there are few enough of them to tell apart.
     auto turning = [](EventKind kind) {
@@ -474,12 +470,13 @@ void PollTrackerWindow::Chart::drawMarks(QPainter& p, const QRectF& plot) const
     }
 }
 
-void PollTrackerWindow::Chart::drawLegend(QPainter& p, QSize size) const
+void PollTrackerWindow::Chart::drawLegend(QPainter& p, QSize size, const QRectF& plot) const
 {
+    // The series over the chart, a line of each colour with its name.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(comicFont(13, true));
-    const QFontMetrics fm(p.font());
-    qreal x = 48;
+    QFontMetrics fm(p.font());
+    qreal x = plot.left();
     for (int s = 0; s < history::seriesCount; ++s) {
         if (!window_.shown_[static_cast<std::size_t>(s)])
             continue;
@@ -493,29 +490,48 @@ void PollTrackerWindow::Chart::drawLegend(QPainter& p, QSize size) const
         p.drawText(QPointF(x + 21, 17 + fm.ascent() / 2.0 - 1), name);
         x += width;
     }
+    // The marks under the time axis, a shape of each kind with its name.
+    p.setFont(comicFont(11));
+    fm = QFontMetrics(p.font());
+    const qreal top = plot.bottom() + 6 + markRows * markRowHeight + timeLabelHeight + 2;
+    x = plot.left();
+    int row = 0;
+    for (const auto& [kind, name] : markLegend) {
+        const QString text = QString::fromLatin1(name);
+        const qreal width = 14 + fm.horizontalAdvance(text) + 12;
+        if (x + width > size.width() - 4) {
+            if (++row >= legendRows)
+                break;
+            x = plot.left();
+        }
+        const qreal y = top + row * legendRowHeight + legendRowHeight / 2.0;
+        drawMark(p, QPointF(x + 5, y), markStyle(kind));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(x + 14, y + fm.ascent() / 2.0 - 1), text);
+        x += width;
+    }
 }
 
 std::vector<const Event*> PollTrackerWindow::Chart::eventsNear(QPoint at) const
 {
     std::vector<const Event*> out;
     const QRectF plot = plotArea(size());
+    const QRectF data = dataArea(size());
     if (at.y() < plot.bottom() + 2 || at.y() > plot.bottom() + 6 + markRows * markRowHeight + 2)
         return out;
-    const int64_t from = timeAt(at.x() - 4, plot);
-    const int64_t to = timeAt(at.x() + 4, plot);
-    const auto [spanFrom, spanTo] = window_.span();
-    const auto& events = window_.record().events;
-    auto it = std::lower_bound(events.begin(), events.end(), std::max(from, spanFrom),
-                               [](const Event& e, int64_t t) { return e.at.utc < t; });
-    for (; it != events.end() && it->at.utc <= std::min(to, spanTo); ++it)
-        out.push_back(&*it);
+    const int64_t reach = 4 * secondsPerPixel(data);
+    const history::Span s = span();
+    const int64_t t = timeAt(at.x(), data);
+    for (const Event* e : history::readoutAt({}, window_.record().events, t, reach).events)
+        if (e->at.utc >= s.from && e->at.utc <= s.to)
+            out.push_back(e);
     return out;
 }
 
 // --- the window ------------------------------------------------------------------------
 
-PollTrackerWindow::PollTrackerWindow(Loader load, QWidget* parent)
-    : QWidget(parent, Qt::Window), load_(std::move(load))
+PollTrackerWindow::PollTrackerWindow(Loader load, history::InstantClock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), load_(std::move(load)), clock_(clock)
 {
     setObjectName(QStringLiteral("PollTracker"));
     setWindowTitle(QStringLiteral("Poll tracker"));
@@ -540,7 +556,12 @@ PollTrackerWindow::PollTrackerWindow(Loader load, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(tabs_);
-    resize(780, 520);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+    resize(780, 560);
 }
 
 PollTrackerWindow::~PollTrackerWindow() = default;
@@ -564,7 +585,11 @@ void PollTrackerWindow::buildChartTab(QWidget* page)
         button->setCheckable(true);
         button->setChecked(range == range_);
         ranges->addButton(button);
-        connect(button, &QPushButton::clicked, this, [this, range = range] { setRange(range); });
+        rangeButtons_.emplace_back(range, button);
+        connect(button, &QPushButton::clicked, this, [this, range = range] {
+            rangeChosen_ = true;
+            setRange(range);
+        });
         controls->addWidget(button);
     }
     controls->addStretch(1);
@@ -595,12 +620,48 @@ void PollTrackerWindow::buildChartTab(QWidget* page)
     boxes->setColumnStretch(6, 1);
     layout->addLayout(boxes);
 
+    auto label = [page](const char* name, bool bold) {
+        auto* l = new QLabel(page);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setFont(comicFont(13, bold));
+        return l;
+    };
+    newest_ = label("newest", true);
+    notice_ = label("notice", true);
+    QPalette noticePalette = notice_->palette();
+    noticePalette.setColor(QPalette::WindowText, maroon);
+    notice_->setPalette(noticePalette);
+    notice_->hide();
+    layout->addWidget(newest_);
+    layout->addWidget(notice_);
+
     chart_ = new Chart(*this);
     layout->addWidget(chart_, 1);
+    readout_ = label("readout", false);
+    readout_->setAccessibleName(QStringLiteral("Readout"));
+    readout_->setFixedHeight(QFontMetrics(readout_->font()).lineSpacing() * 3 + 2);
+    readout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(readout_);
+    exported_ = label("exported", false);
+    exported_->hide();
+    layout->addWidget(exported_);
 }
 
-void PollTrackerWindow::buildRecordTab(QWidget* page)
+void PollTrackerWindow::buildRecordTab(QWidget* tab)
 {
+    // A long record scrolls rather than making the window taller than a
+    // small or magnified screen.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("recordScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(tab);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     auto* layout = new QVBoxLayout(page);
     recordRows_ = new QLabel(page);
     recordRows_->setObjectName(QStringLiteral("recordFigures"));
@@ -633,17 +694,51 @@ void PollTrackerWindow::fillRecordTab()
     recordWords_->setText(words.join(QLatin1Char('\n')));
 }
 
+void PollTrackerWindow::fillHeader()
+{
+    const auto& samples = record_.samples;
+    if (samples.empty()) {
+        newest_->setText(QStringLiteral("No sample yet."));
+    } else {
+        // The newest values of the series shown: what the line ends at.
+        const Sample& newest = samples.back();
+        QStringList values;
+        for (int s = 0; s < history::seriesCount; ++s)
+            if (shown_[static_cast<std::size_t>(s)])
+                values << qtext(history::seriesName(static_cast<Series>(s))) + QLatin1Char(' ')
+                              + qtext(history::valueText(static_cast<Series>(s), newest.values[static_cast<std::size_t>(s)]));
+        newest_->setText(QStringLiteral("Newest sample, %1: %2")
+                             .arg(qtext(history::timeText(newest.at)), values.join(QStringLiteral(", "))));
+    }
+    notice_->setText(qtext(record_.notice));
+    notice_->setVisible(!record_.notice.empty());
+}
+
 PollTrackerWindow::Loader PollTrackerWindow::fileLoader(std::filesystem::path file)
 {
     return [file = std::move(file)] {
         Record record;
         std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
             return record;
         try {
             auto store = history::SqliteHistoryStore::open(file, {.busyTimeoutMs = 2000, .readOnly = true});
             record.samples = store->samples(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
             record.events = store->events(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+            // A record that replaced a damaged one says so for as long as the
+            // damaged file is kept beside it.
+            const auto asides = store->setAsides();
+            if (store->newer()) {
+                record.notice = "This record was written by a newer version of Pocketmin: it is shown as it "
+                                "is, and nothing is added to it.";
+            } else if (!asides.empty()
+                       && std::filesystem::exists(file.parent_path() / asides.back().name, ec)) {
+                const int64_t began = asides.back().utc;
+                record.notice = "The earlier record could not be read; it is kept as " + asides.back().name
+                                + "; a new record began on "
+                                + history::dateText(history::localDayOf({began, history::localOffsetAt(began)}))
+                                + ".";
+            }
         } catch (const std::exception& error) {
             record.problem = error.what();
         }
@@ -656,52 +751,94 @@ void PollTrackerWindow::reload()
     record_ = load_ ? load_() : Record{};
     figures_ = history::figuresOf(record_.samples, record_.events);
     fillRecordTab();
-    chart_->update();
+    if (!rangeChosen_)
+        range_ = history::defaultRange(record_.samples, record_.events, clock_.now().utc);
+    for (const auto& [range, button] : rangeButtons_)
+        button->setChecked(range == range_);
+    chart_->cursor.reset();
+    chartChanged();
 }
 
 void PollTrackerWindow::setRange(Range range)
 {
     range_ = range;
-    chart_->update();
+    for (const auto& [r, button] : rangeButtons_)
+        button->setChecked(r == range_);
+    chartChanged();
 }
 
 void PollTrackerWindow::setShown(Series series, bool on)
 {
     shown_[static_cast<std::size_t>(series)] = on;
+    chartChanged();
+}
+
+void PollTrackerWindow::chartChanged()
+{
+    fillHeader();
+    if (chart_->cursor)
+        pointAt(*chart_->cursor);
+    else
+        readout_->setText(record_.samples.empty() && record_.events.empty()
+                              ? QString()
+                              : QStringLiteral("Point at the chart, or use the arrow keys on it, to read a moment."));
     chart_->update();
 }
 
 std::pair<int64_t, int64_t> PollTrackerWindow::span() const
 {
-    // The chart ends at the newest thing recorded: a record read while the
-    // pet is away still shows his last days.
-    int64_t first = std::numeric_limits<int64_t>::max(), last = std::numeric_limits<int64_t>::min();
-    if (!record_.samples.empty()) {
-        first = std::min(first, record_.samples.front().at.utc);
-        last = std::max(last, record_.samples.back().at.utc);
+    const history::Span s = history::spanOf(range_, record_.samples, record_.events, clock_.now().utc);
+    return {s.from, s.to};
+}
+
+void PollTrackerWindow::pointAt(int64_t utc)
+{
+    chart_->cursor = utc;
+    const QRectF data = chart_->dataArea(chart_->size());
+    const int64_t reach = 2 * chart_->secondsPerPixel(data);
+    const auto readout = history::readoutAt(record_.samples, record_.events, utc, reach);
+    // The moment and its values on the first line, the events near it on
+    // the second: the readout keeps its height, and the chart its size.
+    history::Readout values = readout;
+    values.events.clear();
+    QString text = qlines(history::readoutLines(values, shown_)).join(QStringLiteral(" · "));
+    constexpr std::size_t most = 3;
+    QStringList near;
+    for (std::size_t i = 0; i < readout.events.size() && i < most; ++i)
+        near << qtext(history::timeText(readout.events[i]->at)) + QStringLiteral("  ")
+                    + qtext(history::describe(*readout.events[i]));
+    if (readout.events.size() > most)
+        near << QStringLiteral("and %1 more").arg(readout.events.size() - most);
+    if (!near.isEmpty())
+        text += QLatin1Char('\n') + near.join(QStringLiteral("; "));
+    if (text != readout_->text()) {
+        readout_->setText(text);
+        chart_->setAccessibleDescription(text);
+        QAccessibleEvent changed(chart_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent named(readout_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
     }
-    if (!record_.events.empty()) {
-        first = std::min(first, record_.events.front().at.utc);
-        last = std::max(last, record_.events.back().at.utc);
-    }
-    if (first > last) {
-        last = QDateTime::currentSecsSinceEpoch();
-        first = last - day;
-    }
-    switch (range_) {
-    case Range::Day: return {last - day, last};
-    case Range::Week: return {last - 7 * day, last};
-    case Range::Month: return {last - 30 * day, last};
-    case Range::Year: return {last - 365 * day, last};
-    case Range::All: return {first, std::max(last, first + hour)};
-    }
-    return {first, last};
+    chart_->update();
+}
+
+QString PollTrackerWindow::readout() const
+{
+    return readout_->text();
 }
 
 QPoint PollTrackerWindow::markPosition(const Event& event) const
 {
     const QRectF plot = chart_->plotArea(chart_->size());
-    return QPointF(chart_->xOf(event.at.utc, plot), chart_->markRowY(markStyle(event.kind).row, plot)).toPoint();
+    const QRectF data = chart_->dataArea(chart_->size());
+    return QPointF(chart_->xOf(event.at.utc, data), chart_->markRowY(markStyle(event.kind).row, plot)).toPoint();
+}
+
+QPointF PollTrackerWindow::valuePosition(const Sample& sample, Series series) const
+{
+    const QRectF data = chart_->dataArea(chart_->size());
+    chart_->takeAxis();
+    return {chart_->xOf(sample.at.utc, data), chart_->yOf(sample[series], data)};
 }
 
 QString PollTrackerWindow::hoverText(QPoint at) const
@@ -709,16 +846,9 @@ QString PollTrackerWindow::hoverText(QPoint at) const
     const auto near = chart_->eventsNear(at);
     if (near.empty())
         return {};
-    constexpr std::size_t most = 8;
-    QStringList lines;
-    for (std::size_t i = 0; i < near.size() && i < most; ++i) {
-        const Event& e = *near[i];
-        lines << localTime(e.at.utc).toString(QStringLiteral("d MMM HH:mm")) + QStringLiteral("  ")
-                     + qtext(history::describe(e));
-    }
-    if (near.size() > most)
-        lines << QStringLiteral("… and %1 more").arg(near.size() - most);
-    return lines.join(QLatin1Char('\n'));
+    history::Readout readout;
+    readout.events = near;
+    return qlines(history::readoutLines(readout, shown_)).join(QLatin1Char('\n'));
 }
 
 QImage PollTrackerWindow::chartImage(qreal scale) const
@@ -731,6 +861,48 @@ QImage PollTrackerWindow::chartImage(qreal scale) const
     return image;
 }
 
+QImage PollTrackerWindow::exportImage(qreal scale) const
+{
+    const QSize size = chart_->size() + QSize(0, exportTitleHeight);
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    QPainter p(&image);
+    p.fillRect(QRect(QPoint(0, 0), size), petYellow);
+    const auto [from, to] = span();
+    const history::Instant now = clock_.now();
+    p.setPen(maroon);
+    p.setFont(comicFont(16, true));
+    p.drawText(QRectF(12, 4, size.width() - 24, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Pimbo’s poll tracker: %1").arg(QString::fromLatin1(rangeName(range_))));
+    p.setPen(Qt::black);
+    p.setFont(comicFont(12));
+    p.drawText(QRectF(12, 26, size.width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("%1 to %2 · exported %3")
+                   .arg(qtext(history::timeText({from, history::localOffsetAt(from)})),
+                        qtext(history::timeText({to, history::localOffsetAt(to)})),
+                        qtext(history::timeText(now))));
+    p.translate(0, exportTitleHeight);
+    chart_->draw(p, chart_->size());
+    return image;
+}
+
+QStringList PollTrackerWindow::exportFiles(const QString& base)
+{
+    return {base + QStringLiteral("-samples.csv"), base + QStringLiteral("-events.csv"),
+            base + QStringLiteral("-chart.png")};
+}
+
+QString PollTrackerWindow::exportBase(const QString& chosen)
+{
+    for (const QString& ending : exportFiles(QString()))
+        if (chosen.endsWith(ending) && chosen.size() > ending.size())
+            return chosen.chopped(ending.size());
+    for (const char* ending : {".csv", ".png"})
+        if (chosen.endsWith(QString::fromLatin1(ending)) && chosen.size() > 4)
+            return chosen.chopped(4);
+    return chosen;
+}
+
 bool PollTrackerWindow::exportTo(const QString& base, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -738,39 +910,45 @@ bool PollTrackerWindow::exportTo(const QString& base, QString* error)
             *error = why;
         return false;
     };
-    {
-        QSaveFile file(base + QStringLiteral("-samples.csv"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const QStringList files = exportFiles(base);
+    const std::pair<const QString&, std::string> texts[] = {
+        {files[0], history::samplesCsv(record_.samples)}, {files[1], history::eventsCsv(record_.events)}};
+    for (const auto& [name, text] : texts) {
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly))
             return fail(file.errorString());
-        QString text = QStringLiteral("time,daily,weight");
-        for (int s = 0; s < history::seriesCount; ++s)
-            text += QLatin1Char(',') + qtext(history::seriesKey(static_cast<Series>(s)));
-        text += QLatin1Char('\n');
-        for (const Sample& sample : record_.samples) {
-            text += isoTime(sample.at) + (sample.daily ? QStringLiteral(",1,") : QStringLiteral(",0,"))
-                    + QString::number(sample.weight);
-            for (int32_t v : sample.values)
-                text += QLatin1Char(',') + QString::number(v);
-            text += QLatin1Char('\n');
-        }
-        file.write(text.toUtf8());
+        file.write(text.data(), static_cast<qint64>(text.size()));
         if (!file.commit())
             return fail(file.errorString());
     }
-    {
-        QSaveFile file(base + QStringLiteral("-events.csv"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return fail(file.errorString());
-        QString text = QStringLiteral("time,kind,text,description\n");
-        for (const Event& e : record_.events)
-            text += isoTime(e.at) + QLatin1Char(',') + qtext(history::kindName(e.kind)) + QLatin1Char(',')
-                    + csvField(e.text) + QLatin1Char(',') + csvField(history::describe(e)) + QLatin1Char('\n');
-        file.write(text.toUtf8());
-        if (!file.commit())
-            return fail(file.errorString());
+    QSaveFile png(files[2]);
+    if (!png.open(QIODevice::WriteOnly) || !exportImage(2).save(&png, "PNG") || !png.commit())
+        return fail(QStringLiteral("the chart could not be written: ") + png.errorString());
+    return true;
+}
+
+bool PollTrackerWindow::exportAs(const QString& chosen, const Confirm& replace)
+{
+    const QString base = exportBase(chosen);
+    const QStringList files = exportFiles(base);
+    QStringList existing;
+    for (const QString& file : files)
+        if (QFileInfo::exists(file))
+            existing << file;
+    if (!existing.isEmpty() && !replace(existing))
+        return false;
+    QString error;
+    if (!exportTo(base, &error)) {
+        QMessageBox::critical(this, QStringLiteral("Pocketmin"),
+                              QStringLiteral("The record could not be exported: ") + error);
+        return false;
     }
-    if (!chartImage(2).save(base + QStringLiteral("-chart.png"), "PNG"))
-        return fail(QStringLiteral("the chart could not be written"));
+    QStringList names;
+    for (const QString& file : files)
+        names << QFileInfo(file).fileName();
+    exported_->setText(QStringLiteral("The record was exported to %1: %2, %3 and %4.")
+                           .arg(QFileInfo(base).absolutePath(), names[0], names[1], names[2]));
+    exported_->show();
     return true;
 }
 
@@ -778,17 +956,52 @@ void PollTrackerWindow::exportClicked()
 {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                           + QStringLiteral("/pimbo-record");
-    const QString base = QFileDialog::getSaveFileName(this, QStringLiteral("Export the record"), start,
-                                                      QStringLiteral("Record (*.csv *.png)"));
-    if (base.isEmpty())
+    // The dialog asks nothing about replacing: the question below names the
+    // three files an export writes.
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export the record"), start,
+        QStringLiteral("Record (*-samples.csv *-events.csv *-chart.png)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
         return;
-    QString name = base;
-    for (const char* ending : {".csv", ".png"})
-        if (name.endsWith(QString::fromLatin1(ending)))
-            name.chop(4);
-    QString error;
-    if (!exportTo(name, &error))
-        QMessageBox::critical(this, QStringLiteral("Pocketmin"), QStringLiteral("The record could not be exported: ") + error);
+    exportAs(chosen, [this](const QStringList& existing) {
+        QStringList names;
+        for (const QString& file : existing)
+            names << QFileInfo(file).fileName();
+        const QString question =
+            (existing.size() == 1 ? QStringLiteral("%1 is already there in %2. Replace it?")
+                                  : QStringLiteral("These files are already there in %2: %1. Replace them?"))
+                .arg(names.join(QStringLiteral(", ")), QFileInfo(existing.front()).absolutePath());
+        return QMessageBox::question(this, QStringLiteral("Export the record"), question,
+                                     QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+               == QMessageBox::Yes;
+    });
+}
+
+void PollTrackerWindow::showEvent(QShowEvent* event)
+{
+    if (!placed_)
+        placeOnScreen();
+    QWidget::showEvent(event);
+}
+
+void PollTrackerWindow::placeOnScreen()
+{
+    // Inside the screen at any scale: no bigger than its free area, allowing
+    // for a title bar, with the title bar always within it.
+    placed_ = true;
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QRect free = where->availableGeometry();
+    constexpr int titleBar = 32, border = 8;
+    if (layout())
+        layout()->activate();
+    const QSize fits(free.width() - 2 * border, free.height() - titleBar - border);
+    resize(size().boundedTo(fits).expandedTo(minimumSizeHint()).boundedTo(free.size()));
+    const int x = free.left() + std::max(0, (free.width() - width()) / 2);
+    const int y = free.top() + std::max(0, (free.height() - height() - titleBar) / 2);
+    move(x, y);
 }
 
 } // namespace pm

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -56,7 +57,11 @@ QuietHoursDialog::QuietHoursDialog(std::optional<presence::DailyQuiet> current, 
 
     auto* note = new QLabel(
         QStringLiteral("A span that ends earlier than it starts runs on past midnight."), this);
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName(QStringLiteral("quietRefusal"));
+    refusal_->setStyleSheet(QStringLiteral("color: #800000"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -68,14 +73,30 @@ QuietHoursDialog::QuietHoursDialog(std::optional<presence::DailyQuiet> current, 
     };
     connect(on_, &QCheckBox::toggled, this, enable);
     enable(on_->isChecked());
+    connect(on_, &QCheckBox::toggled, this, &QuietHoursDialog::check);
+    connect(from_, &QTimeEdit::timeChanged, this, &QuietHoursDialog::check);
+    connect(to_, &QTimeEdit::timeChanged, this, &QuietHoursDialog::check);
+    for (QCheckBox* day : days_)
+        connect(day, &QCheckBox::toggled, this, &QuietHoursDialog::check);
+    check();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(span);
     layout->addLayout(week);
     layout->addWidget(note);
+    layout->addWidget(refusal_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     access::nameControls(this);
+}
+
+void QuietHoursDialog::check()
+{
+    const auto daily = chosen();
+    const auto refusal = daily ? presence::dailyRefusal(*daily) : std::nullopt;
+    refusal_->setText(refusal ? QString::fromStdString(*refusal) : QString());
+    refusal_->setVisible(refusal.has_value());
+    ok_->setEnabled(!refusal);
 }
 
 std::optional<presence::DailyQuiet> QuietHoursDialog::chosen() const

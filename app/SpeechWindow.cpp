@@ -1,6 +1,7 @@
 #include "SpeechWindow.h"
 
 #include "platform/DisplayText.h"
+#include "platform/Placement.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -11,8 +12,10 @@
 namespace pm {
 
 namespace {
-// A clip whose end cannot be timed (no audio on this machine) counts as
-// ended after this long, so a silent speech does not race through its clips.
+// A clip whose length cannot be told (silent, and its file no wave its
+// header can time) counts as ended after this long, so a silent speech does
+// not race through its clips. A silent clip that can be timed lasts its own
+// length, and its caption stays up as long as it would have sounded.
 constexpr int silentClipMs = 1000;
 // Looked again this soon when a clip is still sounding at its expected end.
 constexpr int lateEndMs = 20;
@@ -37,6 +40,7 @@ SpeechWindow::SpeechWindow(Random& random, Clock& clock, const std::filesystem::
     });
 
     clipEnd_ = new QTimer(this);
+    clipEnd_->setObjectName(QStringLiteral("clipEnd"));
     clipEnd_->setSingleShot(true);
     connect(clipEnd_, &QTimer::timeout, this, &SpeechWindow::clipEnded);
     retry_ = new QTimer(this);
@@ -71,8 +75,12 @@ void SpeechWindow::run(Step&& step)
     }
     if (speech_.retryWanted())
         retry_->start();
-    if (failure)
-        QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), *failure);
+    if (failure) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pocketmin"), *failure, QMessageBox::Ok,
+                        speaker_);
+        keepBeside(&box, speaker_);
+        box.exec();
+    }
 }
 
 void SpeechWindow::step()

@@ -9,6 +9,7 @@
 #include "platform/SdlMediaPlayer.h"
 #include "policy/Speech.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -23,6 +24,8 @@ public:
 
     QCheckBox* sp() const { return sp_; }
     const Speechmaker& speech() const { return speech_; }
+    // The window the speech's error box opens beside: the pet's.
+    void setSpeaker(QWidget* pet) { speaker_ = pet; }
 
 signals:
     // The clip sounding has changed (0: none sounds now).
@@ -40,6 +43,7 @@ private:
     QCheckBox* sp_;
     QTimer* clipEnd_;  // fires when the playing clip should have ended
     QTimer* retry_;    // a second after a player error
+    QPointer<QWidget> speaker_;
 };
 
 } // namespace pm

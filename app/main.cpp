@@ -1,6 +1,6 @@
-// pimbopet: the pet program. Sets the title, creates the program's ten
-// windows, the pet window first, and runs until the pet window closes or the
-// pet ends the run himself.
+// pimbopet: the pet program. Sets the title, creates the pet window (the
+// other windows when they are first needed), and runs until the pet window
+// closes or the pet ends the run himself.
 #include "AuthorPage.h"
 #include "Backdrop.h"
 #include "DesktopMpWindow.h"
@@ -32,32 +32,67 @@
 #include "platform/WindowManners.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// The program's windows after the pet window, in the order they are created.
+// The program's windows after the pet window. Each is made, and its pictures
+// decoded, the first time the pet or another window needs it: most runs open
+// few of them, and none stands between the launch and the pet's first frame.
 struct OtherWindows {
-    OtherWindows(pm::Random& random, pm::Clock& clock, const pm::PetPaths& paths,
-                 const pm::GameServices& games)
-        : howspimbo(paths.settingsFile), cv(paths.settingsFile), shootout(games),
-          free1(paths.installDir), form3(games, free1), spkfrm(random, clock, paths.installDir)
+    std::unique_ptr<pm::HelpWindow> howspimbo;
+    std::unique_ptr<pm::ForumDialog> btnBottomDlg;
+    std::unique_ptr<pm::AuthorPage> cv;
+    std::unique_ptr<pm::Backdrop> form2;
+    std::unique_ptr<pm::SponsorDialog> sponsor;
+    std::unique_ptr<pm::GalleryWindow> shootout;
+    std::unique_ptr<pm::MpChooser> free1;
+    std::unique_ptr<pm::DesktopMpWindow> form3;
+    std::unique_ptr<pm::SpeechWindow> spkfrm;
+};
+
+// Runs its work once, just after the window's first paint has gone to the
+// screen (or soon, for a window that starts hidden).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> work) : window_(window), work_(std::move(work))
     {
+        window_.installEventFilter(this);
+    }
+    void runSoon()
+    {
+        QTimer::singleShot(0, this, [this] { run(); });
     }
 
-    pm::HelpWindow howspimbo;
-    pm::ForumDialog btnBottomDlg;
-    pm::AuthorPage cv;
-    pm::Backdrop form2;
-    pm::SponsorDialog sponsor;
-    pm::GalleryWindow shootout;
-    pm::MpChooser free1;
-    pm::DesktopMpWindow form3;
-    pm::SpeechWindow spkfrm;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Paint && !due_) {
+            due_ = true;
+            runSoon();
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        window_.removeEventFilter(this);
+        if (std::function<void()> work = std::exchange(work_, nullptr))
+            work();
+    }
+
+    QWidget& window_;
+    std::function<void()> work_;
+    bool due_ = false;
 };
 
 } // namespace
@@ -130,31 +165,56 @@ int main(int argc, char* argv[])
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
     form1.pet().keepSavedInBackground();
-    pm::EndOfRun endOfRun([&] { return form1.pet().finalSave(); },
+    pm::EndOfRun endOfRun([&] {
+                              form1.keepPlace();
+                              return form1.pet().finalSave();
+                          },
                           [&] { return form1.pet().saveNow(); });
-    pm::ShowRequests showRequests(pm::petSocketPath(pm::configDir()), [&] {
-        form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
-        presence.showAndRaise();
-    });
 
-    // The other windows come right after the pet window's first frame is on
-    // screen (or sooner, the moment one of the pet's rules needs one of them),
-    // so that nothing the first frame does not show stands between the launch
-    // and the pet.
     const pm::GameServices games{random, clock, effects, data};
-    std::unique_ptr<OtherWindows> others;
-    form1.setCompanionMaker([&] {
-        others = std::make_unique<OtherWindows>(random, clock, paths, games);
-        others->shootout.setFreed(&others->form3);
-        presence.setFreedMp(&others->form3);
-        if (form1.testAttribute(Qt::WA_ShowWithoutActivating))
-            others->form2.setAttribute(Qt::WA_ShowWithoutActivating);
-        others->howspimbo.setAuthorPage(&others->cv);
-        form1.setGallery(&others->shootout);
-        others->shootout.setRecord(&record);
-        form1.setCompanions({&others->howspimbo, &others->btnBottomDlg, &others->form2,
-                             &others->sponsor, &others->spkfrm});
-        pm::startup::mark("the other windows created");
+    // The desktop MP drifts unseen from the program's start, wherever he is
+    // made.
+    const pm::DateTime started = clock.now();
+    OtherWindows others;
+    form1.setCompanionMakers({
+        .help = [&]() -> QWidget* {
+            others.howspimbo = std::make_unique<pm::HelpWindow>(paths.settingsFile);
+            others.howspimbo->setAuthorPageMaker([&] {
+                others.cv = std::make_unique<pm::AuthorPage>(paths.settingsFile);
+                return others.cv.get();
+            });
+            return others.howspimbo.get();
+        },
+        .forum = [&] {
+            others.btnBottomDlg = std::make_unique<pm::ForumDialog>();
+            return others.btnBottomDlg.get();
+        },
+        .backdrop = [&] {
+            others.form2 = std::make_unique<pm::Backdrop>();
+            if (form1.testAttribute(Qt::WA_ShowWithoutActivating))
+                others.form2->setAttribute(Qt::WA_ShowWithoutActivating);
+            return others.form2.get();
+        },
+        .sponsor = [&] {
+            others.sponsor = std::make_unique<pm::SponsorDialog>();
+            return others.sponsor.get();
+        },
+        .speech = [&] {
+            others.spkfrm = std::make_unique<pm::SpeechWindow>(random, clock, paths.installDir);
+            return others.spkfrm.get();
+        },
+        .gallery = [&]() -> QWidget* {
+            others.shootout = std::make_unique<pm::GalleryWindow>(games);
+            others.shootout->setRecord(&record);
+            others.shootout->setFreedMaker([&]() -> QWidget* {
+                others.free1 = std::make_unique<pm::MpChooser>(paths.installDir);
+                others.form3 = std::make_unique<pm::DesktopMpWindow>(games, *others.free1);
+                others.form3->runner().countFrom(started);
+                presence.setFreedMp(others.form3.get());
+                return others.form3.get();
+            });
+            return others.shootout.get();
+        },
     });
 
     std::unique_ptr<pm::PollTrackerWindow> tracker;
@@ -163,17 +223,37 @@ int main(int argc, char* argv[])
         historyWriter.drain();
         if (!tracker)
             tracker = std::make_unique<pm::PollTrackerWindow>(
-                pm::PollTrackerWindow::fileLoader(historyFile));
+                pm::PollTrackerWindow::fileLoader(historyFile), instants);
         tracker->reload();
         tracker->show();
         tracker->raise();
         tracker->activateWindow();
     });
 
+    // Once the first frame is on the screen: the tray icon, and the socket on
+    // which a second start asks this pet to show himself (the instance lock,
+    // taken above, already turns that start away; it asks again for a few
+    // seconds until the socket answers).
+    std::unique_ptr<pm::ShowRequests> showRequests;
+    AfterFirstPaint afterFirstPaint(form1, [&] {
+        presence.showTray();
+        showRequests = std::make_unique<pm::ShowRequests>(pm::petSocketPath(pm::configDir()), [&] {
+            form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
+            presence.showAndRaise();
+        });
+        pm::startup::mark("after the first paint: tray icon, socket");
+    });
+
     pm::startup::watchFirstPaint(&form1);
-    presence.start();  // a pet started in his quiet hours stays hidden
+    // Started by the user's own hand he comes, quiet or not; a pet the
+    // launcher starts in his quiet hours stays hidden.
+    if (startedBy == nullptr || *startedBy == '\0')
+        presence.endQuietNow();
+    presence.applySettings();
     if (presence.shown())
         form1.show();
+    else
+        afterFirstPaint.runSoon();
     pm::startup::mark("pet window shown");
     const int result = app.exec();
     record.finish(form1.pet());

@@ -12,7 +12,9 @@
 #   Environment:
 #     RUNS          runs of each program (default 8)
 #     RSS_AFTER     seconds after launch at which the resident memory is read
-#                   (default 10)
+#                   (default 3)
+#     PET2          another build of the pet (an older one, say): it takes its
+#                   turns with the other two, and is reported beside the first
 #     MEASURE_WM    openbox (default when installed) or none
 #
 # One fresh Xvfb display for the whole measurement. The two programs take
@@ -34,9 +36,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 PET=${1:-$here/build/bin/pimbopet}
 FLOOR=${2:-$(dirname "$PET")/pocketmin_floor}
 RUNS=${RUNS:-8}
-RSS_AFTER=${RSS_AFTER:-10}
+RSS_AFTER=${RSS_AFTER:-3}
+PET2=${PET2:-}
+NAMES=(pet floor)
+[[ -n "$PET2" ]] && NAMES+=(pet2)
 
-for bin in "$PET" "$FLOOR"; do
+for bin in "$PET" "$FLOOR" ${PET2:+"$PET2"}; do
     [[ -x "$bin" ]] || { echo "measure_startup: no program at $bin" >&2; exit 2; }
 done
 for tool in Xvfb xdotool; do
@@ -60,17 +65,20 @@ now_ns() { date +%s%N; }
 # seconds before the runs (a file changed just now is read afresh at every
 # look, as the settings layer cannot yet tell its writes apart by time stamp).
 for ((i = 1; i <= RUNS; i++)); do
-    mkdir -p "$WORK/config.$i"
-    [[ -f "$TEMPLATE" ]] && cp "$TEMPLATE" "$WORK/config.$i/pimbo.INI"
+    for name in pet pet2; do
+        mkdir -p "$WORK/config.$name.$i"
+        [[ -f "$TEMPLATE" ]] && cp "$TEMPLATE" "$WORK/config.$name.$i/pimbo.INI"
+    done
 done
 sleep 2.1
 
 # run_one NAME RUN -> prints "launch_ms rss_kib"
 run_one() {
     local name=$1 run=$2 bin title pid start end deadline rss
-    if [[ $name == pet ]]; then
+    if [[ $name == pet* ]]; then
         bin=$PET title='^Pocketmin$'
-        local config="$WORK/config.$run"
+        [[ $name == pet2 ]] && bin=$PET2
+        local config="$WORK/config.$name.$run"
         start=$(now_ns)
         POCKETMIN_CONFIG_DIR="$config" "$bin" >"$WORK/$name.log" 2>&1 &
         pid=$!
@@ -97,12 +105,12 @@ run_one() {
     echo "$(( (end - start) / 1000000 )) $rss"
 }
 
-: >"$WORK/pet.runs"
-: >"$WORK/floor.runs"
+for name in "${NAMES[@]}"; do : >"$WORK/$name.runs"; done
 printf '%-4s %-6s %10s %10s\n' run prog "launch ms" "RSS MiB"
 for ((i = 1; i <= RUNS; i++)); do
-    if ((i % 2)); then order="pet floor"; else order="floor pet"; fi
-    for name in $order; do
+    # The order turns round: pet floor [pet2], then [pet2] floor pet, ...
+    if ((i % 2)); then order=("${NAMES[@]}"); else order=(); for ((k = ${#NAMES[@]} - 1; k >= 0; k--)); do order+=("${NAMES[k]}"); done; fi
+    for name in "${order[@]}"; do
         read -r ms kib < <(run_one "$name" "$i")
         echo "$ms $kib" >>"$WORK/$name.runs"
         printf '%-4s %-6s %10s %10.1f\n' "$i" "$name" "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
@@ -113,16 +121,20 @@ median() {  # file column
     sort -n -k"$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
         if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-PET_MS=$(median "$WORK/pet.runs" 1);   FLOOR_MS=$(median "$WORK/floor.runs" 1)
-PET_KB=$(median "$WORK/pet.runs" 2);   FLOOR_KB=$(median "$WORK/floor.runs" 2)
+FLOOR_MS=$(median "$WORK/floor.runs" 1); FLOOR_KB=$(median "$WORK/floor.runs" 2)
 echo
 echo "Start-up on $DISPLAY (window manager: $WM), $RUNS runs each, load average at start: $LOAD"
 printf '%-10s %16s %18s\n' "" "launch ms (med)" "RSS MiB at ${RSS_AFTER} s"
-printf '%-10s %16s %18.1f\n' pet "$PET_MS" "$(awk -v k="$PET_KB" 'BEGIN { print k / 1024 }')"
-printf '%-10s %16s %18.1f\n' floor "$FLOOR_MS" "$(awk -v k="$FLOOR_KB" 'BEGIN { print k / 1024 }')"
-awk -v p="$PET_MS" -v f="$FLOOR_MS" -v pk="$PET_KB" -v fk="$FLOOR_KB" 'BEGIN {
-    r = (f > 0) ? p / f : 0; d = (pk - fk) / 1024
-    printf "%-10s %15.2fx %+17.1f\n", "pet/floor", r, d
-    printf "launch: %.2fx the floor, %s the 1.3x goal\n", r, (r <= 1.3) ? "within" : "ABOVE"
-    printf "memory: %+.1f MiB over the floor, %s the 10 MiB goal\n", d, (d <= 10) ? "within" : "ABOVE"
-}'
+for name in "${NAMES[@]}"; do
+    printf '%-10s %16s %18.1f\n' "$name" "$(median "$WORK/$name.runs" 1)" \
+        "$(awk -v k="$(median "$WORK/$name.runs" 2)" 'BEGIN { print k / 1024 }')"
+done
+for name in "${NAMES[@]}"; do
+    [[ $name == floor ]] && continue
+    awk -v n="$name" -v p="$(median "$WORK/$name.runs" 1)" -v f="$FLOOR_MS" \
+        -v pk="$(median "$WORK/$name.runs" 2)" -v fk="$FLOOR_KB" 'BEGIN {
+        r = (f > 0) ? p / f : 0; d = (pk - fk) / 1024
+        printf "%s launch: %.2fx the floor, %s the 1.1x goal\n", n, r, (r <= 1.1) ? "within" : "ABOVE"
+        printf "%s memory: %+.1f MiB over the floor, %s the 5 MiB goal\n", n, d, (d <= 5) ? "within" : "ABOVE"
+    }'
+done

@@ -242,7 +242,7 @@ for ((i = 0; i < 300; i++)); do
     sleep 0.1
 done
 [[ -n "${FLOOR_WIN:-}" ]] || fail "the floor's window did not show"
-# The pet makes his other windows just after his first frame.
+# The pet settles after his first frame.
 sleep 2
 check_alive
 step "pet window $PET_WIN and floor window $FLOOR_WIN on screen"
@@ -392,7 +392,7 @@ if (( KILLS < KILLS_WANTED )); then echo "measure_use: only $KILLS of $KILLS_WAN
 # Free at 472, 180 (45 x 21) of the gallery.
 click "$GALLERY" 494 190
 CHOOSER=$(wait_window "Free your member")
-MP=$(wait_window Form3)
+MP=$(wait_window "Freed MP")
 step "gallery's \"Free\": the desktop MP and the chooser are up"
 sleep 0.3
 shot freed
@@ -473,7 +473,7 @@ for attempt in 1 2 3 4 5; do
     drag_mp
     xdotool mousemove --window "$MP" 7 16 click --repeat 2 --delay 40 1
     for ((i = 0; i < 30; i++)); do
-        [[ -z "$(find_window "$PET_PID" Form3)" ]] && { KILLED=$attempt; break 2; }
+        [[ -z "$(find_window "$PET_PID" "Freed MP")" ]] && { KILLED=$attempt; break 2; }
         sleep 0.1
     done
 done

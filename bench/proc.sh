@@ -9,6 +9,8 @@
 #   proc_threads            # each thread's share, pet and floor
 #   ratio A B               # A / B with two decimals, n/a without a B
 #   verdict WHAT RATIO      # against GOAL
+# PROC_NAMES, when set, lists other programs to read than "pet floor" (each
+# NAME with its NAME_PID in capitals, e.g. "floor pet1 pet2").
 
 CLK_TCK=$(getconf CLK_TCK)
 
@@ -48,7 +50,7 @@ now() { awk '{ print $1 }' /proc/uptime; }
 # closes, end readings; then each thread's share of it.
 proc_measure() {
     local SECONDS_TO_MEASURE=$1 name pid_var t left end
-    for name in pet floor; do
+    for name in ${PROC_NAMES:-pet floor}; do
         pid_var=${name^^}_PID
         thread_snapshot "${!pid_var}" >"$WORK/$name.first"
         cpu_ticks "${!pid_var}" >"$WORK/$name.cpu0"
@@ -58,7 +60,7 @@ proc_measure() {
     end=$(awk -v t="$T0" -v s="$SECONDS_TO_MEASURE" 'BEGIN { print t + s }')
     while :; do
         check_alive
-        for name in pet floor; do
+        for name in ${PROC_NAMES:-pet floor}; do
             pid_var=${name^^}_PID
             thread_snapshot "${!pid_var}" >>"$WORK/$name.all"
         done
@@ -67,7 +69,7 @@ proc_measure() {
         [[ "$left" == 0 ]] && break
         sleep "$(awk -v l="$left" 'BEGIN { print (l < 1) ? l : 1 }')"
     done
-    for name in pet floor; do
+    for name in ${PROC_NAMES:-pet floor}; do
         pid_var=${name^^}_PID
         thread_snapshot "${!pid_var}" >"$WORK/$name.last"
         cpu_ticks "${!pid_var}" >"$WORK/$name.cpu1"
@@ -75,8 +77,9 @@ proc_measure() {
     T1=$(now)
     ELAPSED=$(awk -v a="$T0" -v b="$T1" 'BEGIN { print b - a }')
     check_alive
-    thread_deltas pet >"$WORK/pet.threads"
-    thread_deltas floor >"$WORK/floor.threads"
+    for name in ${PROC_NAMES:-pet floor}; do
+        thread_deltas "$name" >"$WORK/$name.threads"
+    done
 }
 
 # Per thread: switches and CPU since the start reading, up to the last reading

@@ -25,10 +25,13 @@ if [[ "${1:-}" == "--test" ]]; then
   # leaves the file, full-screen courtesy and focus, the pet above his
   # backdrop (looked at with ImageMagick), and the launcher ending with its X
   # display or its session bus; on Xvfb with openbox and xfwm4, and on GNOME's
-  # and KDE's compositors running headless with XWayland. Each brings its own
-  # session bus.
+  # and KDE's compositors and the GNOME Shell running headless with XWayland.
+  # Each brings its own session bus.
   packages+=(xvfb xauth openbox xfwm4 xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-daemon)
-  packages+=(mutter kwin-wayland xwayland)
+  packages+=(mutter kwin-wayland xwayland gnome-shell)
+  # The tray icon on XEmbed trays and a StatusNotifier host (the panel's
+  # status tray is both; its settings daemon comes with it).
+  packages+=(trayer xfce4-panel xfconf)
 fi
 
 missing=()

@@ -1,4 +1,5 @@
 #include "platform/SdlMediaPlayer.h"
+#include "platform/WaveLength.h"
 
 // The SDL headers give the types and constants only: the libraries are
 // loaded when the first sound is to play (see sdlLoaded below).
@@ -342,9 +343,11 @@ std::chrono::milliseconds SdlMediaPlayer::length() const
         return seconds > 0 ? std::chrono::milliseconds(static_cast<long long>(seconds * 1000)) + 5s
                            : std::chrono::milliseconds(10min);
     }
+    if (chunk_ == nullptr)
+        return isOpen_ ? waveFileLength(fileName_).value_or(0ms) : 0ms;
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (chunk_ == nullptr || sdl().Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0)
+    if (sdl().Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0)
         return 0ms;
     const long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     return std::chrono::milliseconds(static_cast<long long>(chunk_->alen) * 1000 / (frameBytes * rate));

@@ -95,7 +95,8 @@ public:
     void poll() const;
     // Whether this player's sound is sounding now.
     bool isPlaying() const;
-    // How long the open sound plays; zero while there is no audio.
+    // How long the open sound plays. While there is no audio a wave's length
+    // is read from its file's header; zero when it cannot be told.
     std::chrono::milliseconds length() const;
 
 private:

@@ -70,6 +70,34 @@ void skipTaskbarAndPager(QWidget* window)
     xcb_flush(c);
 }
 
+std::string windowManagerName()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr)
+        return {};
+    xcb_connection_t* c = x11->connection();
+    if (c == nullptr)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // EWMH: the root names a window of the manager's, which carries its name.
+    auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+        std::string value;
+        if (reply && reply->type == type)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    };
+    const std::string check = property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t manager;
+    std::memcpy(&manager, check.data(), sizeof manager);
+    return property(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+}
+
 void keepBelow(QWidget* window, bool below)
 {
     // The native window's flag changes the state in place; the widget's own
@@ -96,9 +124,14 @@ QRect fitInside(const QRect& frame, const QRect& area)
 
 WindowPlacement::WindowPlacement(QObject* parent) : QObject(parent) {}
 
+bool WindowPlacement::placedByOthers(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
 void WindowPlacement::fit(QWidget* window)
 {
-    if (window->property("roams").toBool() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (placedByOthers(window) || window->property("roams").toBool() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect inner = window->geometry();
     QScreen* screen = QGuiApplication::screenAt(inner.center());
@@ -140,6 +173,13 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     }
     const Qt::WindowType type = window->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return false;
+    // A window that bypasses the window manager is not on the desktop as a
+    // window: the tray icon's, say, which the tray embeds in a socket of its
+    // own. Its geometry is the tray's business, and a move would be taken
+    // inside the socket (a move to the screen's right edge put the icon off
+    // the socket, unseen).
+    if (placedByOthers(window))
         return false;
     if (what == QEvent::Show) {
         fit(window);

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <string>
+
 class QWidget;
 
 namespace pm {
@@ -15,6 +17,10 @@ namespace pm {
 // pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), as it does for utility
 // windows of its own. Nothing happens off X11.
 void skipTaskbarAndPager(QWidget* window);
+
+// The name the running window manager gives itself ("KWin", "Mutter
+// (Muffin)", "Openbox"...), empty off X11 or without one.
+std::string windowManagerName();
 
 // Puts a shown window below the others (_NET_WM_STATE_BELOW), or lets it go
 // back among them, in place. Stepping aside for a full-screen window needs it
@@ -32,7 +38,8 @@ QRect fitInside(const QRect& frame, const QRect& area);
 // all, into the available area of the screen it opens on. Windows that roam
 // the desktop by design carry the property "roams" and are left alone. A
 // window of fixed size moved to a screen of another density keeps its size
-// in logical pixels.
+// in logical pixels. Windows that bypass the window manager (the tray icon's,
+// embedded by the tray) are never moved.
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +49,8 @@ public:
     // A fixed-size window gets its size in logical pixels again, after a move
     // to a screen of another density.
     static void keepLogicalSize(QWidget* window);
+    // Whether the window is placed by someone else than the window manager.
+    static bool placedByOthers(const QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

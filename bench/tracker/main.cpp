@@ -58,11 +58,13 @@ YearOnFile& year()
     return data;
 }
 
+history::SystemInstantClock clock;
+
 void BM_TrackerOpensOnAYear(benchmark::State& state)
 {
     const auto loader = PollTrackerWindow::fileLoader(year().file);
     for (auto _ : state) {
-        auto window = std::make_unique<PollTrackerWindow>(loader);
+        auto window = std::make_unique<PollTrackerWindow>(loader, clock);
         window->resize(780, 520);
         window->reload();
         window->show();
@@ -79,7 +81,7 @@ BENCHMARK(BM_TrackerOpensOnAYear)->Unit(benchmark::kMillisecond);
 
 void BM_TrackerRangeChange(benchmark::State& state)
 {
-    PollTrackerWindow window(PollTrackerWindow::fileLoader(year().file));
+    PollTrackerWindow window(PollTrackerWindow::fileLoader(year().file), clock);
     window.resize(780, 520);
     window.reload();
     window.show();

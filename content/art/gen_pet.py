@@ -8,9 +8,10 @@ Run it from anywhere; it rewrites pet.svg beside itself. Python 3 standard
 library only. The build renders pet.svg and never runs this script.
 
 Layout of the sheet: 3 frames of 233 x 175 across, 12 strips down, on the
-yellow (248, 248, 8). In every cell the figure keeps inside x 74..172 (the
-pet window is 173 wide and shows the cell from petX) and below row 16 (the
-black bar covers the cell's top rows).
+pet window's own yellow (255, 255, 0), so that no band or box of another
+yellow shows around him. In every cell the figure keeps inside x 74..172
+(the pet window is 173 wide and shows the cell from petX) and below row 16
+(the black bar covers the cell's top rows).
 """
 
 import math
@@ -18,7 +19,7 @@ import os
 
 CELL_W, CELL_H = 233, 175
 SHEET_W, SHEET_H = 700, 2100
-BACKGROUND = "#f8f808"
+BACKGROUND = "#ffff00"
 
 # Palette. Nothing is pure black: black is the sheet's transparent colour.
 OUT = "#1a1620"          # outlines

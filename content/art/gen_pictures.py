@@ -37,7 +37,7 @@ def football():
 <radialGradient id="patch" cx="0.35" cy="0.3" r="0.8">
   <stop offset="0" stop-color="#4a4a58"/><stop offset="1" stop-color="#0c0c12"/></radialGradient>
 </defs>""",
-         '<rect x="0" y="0" width="38" height="37" fill="#f8f808"/>',
+         '<rect x="0" y="0" width="38" height="37" fill="#ffff00"/>',
          f'<ellipse cx="{f(cx + 1.5)}" cy="{f(cy + r - 0.6)}" rx="12" ry="1.6" fill="#b8b800" opacity="0.6"/>',
          f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#leather)" stroke="#202028" stroke-width="1.2"/>']
 

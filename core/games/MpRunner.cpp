@@ -44,6 +44,12 @@ void MpRunner::sizey()
     missed_.stopped(clock_.now());
 }
 
+void MpRunner::countFrom(const DateTime& start)
+{
+    missed_ = MissedTicks(tickMs);
+    missed_.stopped(start);
+}
+
 void MpRunner::selct()
 {
     host_.showChooser();

@@ -52,6 +52,9 @@ public:
 
     // --- handlers ------------------------------------------------------------------
     void sizey();  // created: 15 x 32, hidden, the timer counting from now
+    // The timer counts from this earlier reading instead: a window made when
+    // it is first shown drifts as far as one made at the program's start.
+    void countFrom(const DateTime& start);
     void selct();  // shown: the chooser opens beside it
     // desktop: the virtual desktop, all monitors.
     void Timer1Timer(Rect desktop);

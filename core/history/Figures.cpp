@@ -69,6 +69,7 @@ RecordFigures figuresOf(const std::vector<Sample>& samples, const std::vector<Ev
         sum += static_cast<double>(s[Series::Popularity]) * std::max(1, s.weight);
         weight += std::max(1, s.weight);
         const bool above = s[Series::Popularity] > 50;
+        f.everAbove50 = f.everAbove50 || above;
         if (above && !spellStart)
             spellStart = s.at.utc;
         if (!above && spellStart) {
@@ -87,6 +88,7 @@ RecordFigures figuresOf(const std::vector<Sample>& samples, const std::vector<Ev
             f.worstDay = figure;
     }
     f.daysInOffice = static_cast<int64_t>(days.size());
+    f.daysSampled = static_cast<int64_t>(approvalByDay.size());
     return f;
 }
 
@@ -114,9 +116,18 @@ std::string percent(double approval)
 }
 std::string times(int64_t n)
 {
-    return n == 1 ? "once" : n == 2 ? "twice" : std::to_string(n) + " times";
+    return n == 0 ? "not once" : n == 1 ? "once" : n == 2 ? "twice" : std::to_string(n) + " times";
+}
+std::string count(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 } // namespace
+
+bool hasBestAndWorst(const RecordFigures& f)
+{
+    return f.daysSampled >= 2 && f.bestDay && f.worstDay && f.bestDay->localDay != f.worstDay->localDay;
+}
 
 std::vector<std::pair<std::string, std::string>> recordRows(const RecordFigures& f)
 {
@@ -134,13 +145,13 @@ std::vector<std::pair<std::string, std::string>> recordRows(const RecordFigures&
         {"Resurrections", n(f.resurrections)},
         {"MPs shot", n(f.mpsShot)},
         {"MPs freed", n(f.mpsFreed)},
-        {"Longest spell above 50 %", durationText(f.longestSpellAbove50)},
+        {"Longest spell above 50 %", f.everAbove50 ? durationText(f.longestSpellAbove50) : "never above 50 %"},
     };
-    if (f.bestDay)
+    if (hasBestAndWorst(f)) {
         rows.emplace_back("Best day", dateText(f.bestDay->localDay) + ", " + percent(f.bestDay->approval));
-    if (f.worstDay)
         rows.emplace_back("Worst day",
                           dateText(f.worstDay->localDay) + ", " + percent(f.worstDay->approval));
+    }
     return rows;
 }
 
@@ -153,25 +164,32 @@ std::vector<std::string> inHisWords(const RecordFigures& f)
     }
     out.push_back("I have served the nation for " + std::to_string(f.daysInOffice)
                   + (f.daysInOffice == 1 ? " day." : " days."));
-    out.push_back("You backed my policies " + times(f.judgedFor) + " and turned them down "
-                  + times(f.judgedAgainst) + ".");
+    if (f.judgedFor == 0 && f.judgedAgainst == 0)
+        out.emplace_back("Nobody has judged my policies yet.");
+    else
+        out.push_back("You backed my policies " + times(f.judgedFor) + " and turned them down "
+                      + times(f.judgedAgainst) + ".");
     if (f.ideasSubmitted > 0)
-        out.push_back("Of your " + std::to_string(f.ideasSubmitted) + " forum ideas I made "
-                      + std::to_string(f.ideasAdopted) + " my own. You`re welcome.");
+        out.push_back("Of your " + count(f.ideasSubmitted, "forum idea", "forum ideas") + " I made "
+                      + (f.ideasAdopted == 0 ? std::string("none") : std::to_string(f.ideasAdopted))
+                      + " my own." + (f.ideasAdopted > 0 ? " You’re welcome." : ""));
     if (f.sponsorDeals > 0)
         out.push_back("The government was sold to a sponsor " + times(f.sponsorDeals)
                       + ", and I regret nothing.");
     if (f.deaths > 0)
-        out.push_back("I died " + times(f.deaths) + " and rose again " + times(f.resurrections) + ".");
+        out.push_back("I died " + times(f.deaths)
+                      + (f.resurrections > 0 ? " and rose again " + times(f.resurrections) + "."
+                                             : " and have not risen yet."));
     if (f.ruled)
         out.emplace_back("I have known absolute power, and it suited me.");
     if (f.mpsShot > 0 || f.mpsFreed > 0)
-        out.push_back(std::to_string(f.mpsShot) + (f.mpsShot == 1 ? " MP was" : " MPs were")
-                      + " shot and " + std::to_string(f.mpsFreed) + " set free. Natural wastage.");
-    if (f.longestSpellAbove50 > 0)
-        out.push_back("My longest spell above 50 % lasted " + durationText(f.longestSpellAbove50)
-                      + ".");
-    if (f.bestDay && f.worstDay)
+        out.push_back(count(f.mpsShot, "MP was", "MPs were") + " shot and " + std::to_string(f.mpsFreed)
+                      + " set free. Natural wastage.");
+    if (!f.everAbove50)
+        out.emplace_back("I was never above 50 %. Polls are for the little people.");
+    else
+        out.push_back("My longest spell above 50 % lasted " + durationText(f.longestSpellAbove50) + ".");
+    if (hasBestAndWorst(f))
         out.push_back("My finest hour was " + dateText(f.bestDay->localDay) + " ("
                       + percent(f.bestDay->approval) + "); " + dateText(f.worstDay->localDay)
                       + " (" + percent(f.worstDay->approval) + ") never happened.");

@@ -35,7 +35,9 @@ struct RecordFigures {
     int64_t mpsShot = 0;
     int64_t mpsFreed = 0;
     bool ruled = false;
+    bool everAbove50 = false;         // whether any sample had approval above 50 %
     int64_t longestSpellAbove50 = 0;  // seconds of approval above 50 % in one go
+    int64_t daysSampled = 0;          // days with samples, which best and worst are of
     std::optional<DayFigure> bestDay;
     std::optional<DayFigure> worstDay;
 };
@@ -45,6 +47,9 @@ RecordFigures figuresOf(const std::vector<Sample>& samples, const std::vector<Ev
 
 // "2 days 5 hours", "3 hours", "less than an hour".
 std::string durationText(int64_t seconds);
+// Whether the record has a best and a worst day to tell: two days or more,
+// and not the same one.
+bool hasBestAndWorst(const RecordFigures& figures);
 // The figures as rows of the tab: what, and how many.
 std::vector<std::pair<std::string, std::string>> recordRows(const RecordFigures& figures);
 // The record in his own words, a sentence a line.

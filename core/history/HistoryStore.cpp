@@ -25,7 +25,7 @@ void MemoryHistoryStore::write(const Batch& batch)
     ++writes_;
 }
 
-std::vector<Sample> MemoryHistoryStore::samples(int64_t fromUtc, int64_t toUtc) const
+std::vector<Sample> MemoryHistoryStore::samples(int64_t fromUtc, int64_t toUtc)
 {
     std::vector<Sample> out;
     for (const auto& [id, s] : samples_)
@@ -36,7 +36,7 @@ std::vector<Sample> MemoryHistoryStore::samples(int64_t fromUtc, int64_t toUtc) 
     return out;
 }
 
-std::vector<Event> MemoryHistoryStore::events(int64_t fromUtc, int64_t toUtc) const
+std::vector<Event> MemoryHistoryStore::events(int64_t fromUtc, int64_t toUtc)
 {
     std::vector<Event> out;
     for (const Event& e : events_)
@@ -47,7 +47,7 @@ std::vector<Event> MemoryHistoryStore::events(int64_t fromUtc, int64_t toUtc) co
     return out;
 }
 
-bool MemoryHistoryStore::knowsIdea(std::string_view text) const
+bool MemoryHistoryStore::knowsIdea(std::string_view text)
 {
     return ideas_.find(text) != ideas_.end();
 }

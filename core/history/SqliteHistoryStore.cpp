@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -28,27 +32,35 @@ void check(sqlite3* db, int rc, const char* doing)
     throw SqliteError(rc, message);
 }
 
-// What a fresh file cures: damage, a lock that outlasts the timeout, a file
-// that cannot be written or opened.
-bool curedByNewFile(int code)
+// What a fresh file cures: damage, and nothing else.
+bool damaged(int code)
 {
-    switch (code) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_SCHEMA:
-        return true;
-    default:
-        return false;
-    }
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-constexpr const char* schema = R"sql(
+// The file is held by another program: worth trying again later.
+bool held(int code)
+{
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// An SQLite failure as the store's callers see it.
+[[noreturn]] void rethrowFor(const SqliteError& error)
+{
+    if (held(error.code))
+        throw StoreBusy(error.what());
+    throw std::runtime_error(error.what());
+}
+
+void exec(sqlite3* db, const char* sql, const char* doing)
+{
+    check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), doing);
+}
+
+// The tables of each schema version from the one before, oldest first: the
+// first makes them from nothing (or finds them there, in a file of the time
+// before versions were kept).
+constexpr const char* schemaBefore1 = R"sql(
 CREATE TABLE IF NOT EXISTS samples(
   id INTEGER PRIMARY KEY, utc INTEGER NOT NULL, utcoffset INTEGER NOT NULL,
   daily INTEGER NOT NULL, weight INTEGER NOT NULL,
@@ -63,7 +75,9 @@ CREATE TABLE IF NOT EXISTS events(
   kind INTEGER NOT NULL, text_id INTEGER REFERENCES texts(id));
 CREATE INDEX IF NOT EXISTS events_by_time ON events(utc);
 CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, text_id);
+CREATE TABLE IF NOT EXISTS setaside(utc INTEGER NOT NULL, name TEXT NOT NULL);
 )sql";
+constexpr std::array<const char*, historySchemaVersion> migrations = {schemaBefore1};
 
 constexpr const char* sampleColumns =
     "utc, utcoffset, daily, weight, popularity, health, hunger, selfsuf, social, environment, "
@@ -97,7 +111,62 @@ std::string movedAsideName(const std::filesystem::path& file)
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return file.string() + ".broken-" + stamp;
+    std::string name = file.string() + ".broken-" + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(name, ec).type()
+                    != std::filesystem::file_type::not_found;
+         ++n)
+        name = file.string() + ".broken-" + stamp + "-" + std::to_string(n);
+    return name;
+}
+
+// The file at the path, not followed: whether it is there, and whether it
+// is a regular file.
+struct FileAtPath {
+    bool there = false;
+    bool regular = false;
+    unsigned long long device = 0, inode = 0;
+};
+FileAtPath lookAt(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode), static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino)};
+}
+
+std::runtime_error notRegular(const std::filesystem::path& file)
+{
+    return std::runtime_error(file.string()
+                              + " is not a regular file (a symbolic link?); it is left as it is");
+}
+
+int64_t intOf(sqlite3* db, const char* sql, const char* doing)
+{
+    sqlite3_stmt* s = nullptr;
+    check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr), doing);
+    const int rc = sqlite3_step(s);
+    const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    check(db, rc, doing);
+    return value;
+}
+
+// SQLite's quick check of the pages: "ok", or what is wrong.
+std::string quickCheck(sqlite3* db)
+{
+    sqlite3_stmt* s = nullptr;
+    check(db, sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr), "checking the file");
+    const int rc = sqlite3_step(s);
+    std::string result;
+    if (rc == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(s, 0))
+            result = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(s);
+    check(db, rc, "checking the file");
+    std::replace(result.begin(), result.end(), '\n', ' ');  // one line on standard error
+    return result;
 }
 
 } // namespace
@@ -141,20 +210,29 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::filesyst
 {
     std::unique_ptr<SqliteHistoryStore> store(new SqliteHistoryStore(file, options));
     try {
-        store->connect();
+        try {
+            store->connect();
+        } catch (const SqliteError& error) {
+            if (options.readOnly || !damaged(error.code))
+                throw;
+            store->startAfresh(error.what());
+        }
     } catch (const SqliteError& error) {
-        if (options.readOnly || !curedByNewFile(error.code))
-            throw;
-        store->startAfresh(error.what());
+        rethrowFor(error);
     }
     return store;
 }
 
 void SqliteHistoryStore::connect()
 {
-    const int flags = options_.readOnly ? SQLITE_OPEN_READONLY
-                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const FileAtPath before = lookAt(file_);
+    if (before.there && !before.regular)
+        throw notRegular(file_);
+    // No-follow too: a link put there after the look is not followed either.
+    const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY
+                                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                      | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = std::string("opening: ") + sqlite3_errstr(rc);
         disconnect();
@@ -162,14 +240,41 @@ void SqliteHistoryStore::connect()
     }
     try {
         sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-        if (!options_.readOnly) {
-            check(db_, sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
-                  "choosing the journal");
-            check(db_, sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
-                  "choosing the sync level");
-            check(db_, sqlite3_exec(db_, schema, nullptr, nullptr, nullptr), "making the tables");
+        version_ = static_cast<int>(intOf(db_, "PRAGMA user_version", "reading the schema version"));
+        const bool hasTables =
+            intOf(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples'",
+                  "reading the schema")
+            > 0;
+        if (!options_.readOnly && !newer()) {
+            const std::string pages = quickCheck(db_);
+            if (pages != "ok")
+                throw SqliteError(SQLITE_CORRUPT, "checking the file: " + pages);
+            exec(db_, "PRAGMA journal_mode=WAL", "choosing the journal");
+            exec(db_, "PRAGMA synchronous=NORMAL", "choosing the sync level");
+            if (version_ < historySchemaVersion) {
+                // All steps or none: a file is never left between two versions.
+                exec(db_, "BEGIN IMMEDIATE", "bringing the tables up to date");
+                try {
+                    for (int v = version_; v < historySchemaVersion; ++v)
+                        exec(db_, migrations[static_cast<std::size_t>(v)], "bringing the tables up to date");
+                    const std::string setVersion =
+                        "PRAGMA user_version = " + std::to_string(historySchemaVersion);
+                    exec(db_, setVersion.c_str(), "bringing the tables up to date");
+                    exec(db_, "COMMIT", "bringing the tables up to date");
+                } catch (...) {
+                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                    throw;
+                }
+                version_ = historySchemaVersion;
+            }
+            st_ = std::make_unique<Statements>(db_);
+        } else if (hasTables) {
+            st_ = std::make_unique<Statements>(db_);
         }
-        st_ = std::make_unique<Statements>(db_);
+        // else a viewer of a file the pet has only just made: nothing in it yet.
+        const FileAtPath opened = lookAt(file_);
+        device_ = opened.device;
+        inode_ = opened.inode;
     } catch (...) {
         disconnect();
         throw;
@@ -184,36 +289,93 @@ void SqliteHistoryStore::disconnect()
     db_ = nullptr;
 }
 
+bool SqliteHistoryStore::sameFileStillThere() const
+{
+    const FileAtPath now = lookAt(file_);
+    return now.there && now.regular && now.device == device_ && now.inode == inode_;
+}
+
 void SqliteHistoryStore::startAfresh(const std::string& why)
 {
     disconnect();
+    const FileAtPath damagedFile = lookAt(file_);
+    if (damagedFile.there && !damagedFile.regular)
+        throw notRegular(file_);
     const std::string aside = movedAsideName(file_);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    for (const char* extra : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        std::filesystem::rename(file_.string() + extra, aside + extra, ignored);
-    }
-    if (ec)
-        std::filesystem::remove(file_, ec);
+    if (ec && damagedFile.there)
+        throw std::runtime_error("the history " + file_.string() + " is damaged (" + why
+                                 + ") and could not be moved aside (" + ec.message()
+                                 + "); it is left as it is");
+    // Its journal and shared memory belong to it: they go where it went, and
+    // only then.
+    if (!ec)
+        for (const char* extra : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (lookAt(file_.string() + extra).regular)
+                std::filesystem::rename(file_.string() + extra, aside + extra, ignored);
+        }
     std::fprintf(stderr, "pimbopet: the history %s could not be used (%s); moved to %s, a new one is started\n",
                  file_.c_str(), why.c_str(), aside.c_str());
     connect();
+    sqlite3_stmt* s = nullptr;
+    check(db_, sqlite3_prepare_v2(db_, "INSERT INTO setaside(utc, name) VALUES(?, ?)", -1, &s, nullptr),
+          "noting the file set aside");
+    const std::string name = std::filesystem::path(aside).filename().string();
+    sqlite3_bind_int64(s, 1, static_cast<int64_t>(std::time(nullptr)));
+    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    check(db_, rc, "noting the file set aside");
 }
 
 void SqliteHistoryStore::write(const Batch& batch)
 {
     if (options_.readOnly)
         throw std::logic_error("the history is open for reading only");
+    if (newer())
+        throw std::runtime_error("the history " + file_.string() + " was written by a newer version (schema "
+                                 + std::to_string(version_) + "); it is left as it is");
     try {
-        if (!db_)
-            connect();
-        writeOnce(batch);
+        try {
+            if (db_ && !sameFileStillThere()) {
+                std::fprintf(stderr, "pimbopet: the history %s was removed; a new one is started\n",
+                             file_.c_str());
+                disconnect();
+            }
+            if (!db_)
+                connect();
+            writeOnce(batch);
+        } catch (const SqliteError& error) {
+            if (!damaged(error.code))
+                throw;
+            startAfresh(error.what());
+            writeOnce(batch);
+        }
     } catch (const SqliteError& error) {
-        if (!curedByNewFile(error.code))
-            throw;
-        startAfresh(error.what());
-        writeOnce(batch);
+        rethrowFor(error);
+    }
+}
+
+template <typename Read>
+auto SqliteHistoryStore::guarded(Read read) -> decltype(read())
+{
+    try {
+        try {
+            if (!db_)
+                connect();
+            if (!st_)
+                return {};
+            return read();
+        } catch (const SqliteError& error) {
+            if (options_.readOnly || !damaged(error.code))
+                throw;
+            startAfresh(error.what());
+            return read();
+        }
+    } catch (const SqliteError& error) {
+        rethrowFor(error);
     }
 }
 
@@ -277,8 +439,9 @@ void SqliteHistoryStore::writeOnce(const Batch& batch)
     }
 }
 
-std::vector<Sample> SqliteHistoryStore::samples(int64_t fromUtc, int64_t toUtc) const
+std::vector<Sample> SqliteHistoryStore::samples(int64_t fromUtc, int64_t toUtc)
 {
+    return guarded([&] {
     std::vector<Sample> out;
     sqlite3_stmt* s = st_->selectSamples.get();
     sqlite3_bind_int64(s, 1, fromUtc);
@@ -296,10 +459,12 @@ std::vector<Sample> SqliteHistoryStore::samples(int64_t fromUtc, int64_t toUtc) 
     }
     check(db_, rc, "reading the samples");
     return out;
+    });
 }
 
-std::vector<Event> SqliteHistoryStore::events(int64_t fromUtc, int64_t toUtc) const
+std::vector<Event> SqliteHistoryStore::events(int64_t fromUtc, int64_t toUtc)
 {
+    return guarded([&] {
     std::vector<Event> out;
     sqlite3_stmt* s = st_->selectEvents.get();
     sqlite3_bind_int64(s, 1, fromUtc);
@@ -316,10 +481,12 @@ std::vector<Event> SqliteHistoryStore::events(int64_t fromUtc, int64_t toUtc) co
     }
     check(db_, rc, "reading the events");
     return out;
+    });
 }
 
-bool SqliteHistoryStore::knowsIdea(std::string_view text) const
+bool SqliteHistoryStore::knowsIdea(std::string_view text)
 {
+    return guarded([&] {
     sqlite3_stmt* s = st_->idea.get();
     sqlite3_bind_int(s, 1, static_cast<int>(EventKind::IdeaSubmitted));
     sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -327,6 +494,27 @@ bool SqliteHistoryStore::knowsIdea(std::string_view text) const
     sqlite3_reset(s);  // a statement left stepping would hold its read open
     check(db_, rc, "looking up a forum idea");
     return rc == SQLITE_ROW;
+    });
+}
+
+std::vector<SetAside> SqliteHistoryStore::setAsides()
+{
+    if (version_ < 1)
+        return {};
+    return guarded([&] {
+        std::vector<SetAside> out;
+        sqlite3_stmt* s = nullptr;
+        check(db_, sqlite3_prepare_v2(db_, "SELECT utc, name FROM setaside ORDER BY utc, rowid", -1, &s, nullptr),
+              "reading the files set aside");
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(s, 1);
+            out.push_back({sqlite3_column_int64(s, 0), name ? reinterpret_cast<const char*>(name) : ""});
+        }
+        sqlite3_finalize(s);
+        check(db_, rc, "reading the files set aside");
+        return out;
+    });
 }
 
 } // namespace pm::history

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace pm::presence {
 
@@ -32,16 +33,17 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// A clock time read from the file, with a note when it is there but unreadable.
-std::optional<int32_t> readClock(const IniFile& ini, const char* key, std::vector<std::string>& notes)
+// A moment read from the file, with a note when it is there but unreadable.
+std::optional<Moment> readMoment(const IniFile& ini, const char* key, const char* otherwise,
+                                 std::vector<std::string>& notes)
 {
     const auto raw = ini.find(section, key);
     if (!raw || trimmed(*raw).empty())
         return std::nullopt;
-    const auto value = parseClock(*raw);
+    const auto value = launcher::parseMoment(trimmed(*raw));
     if (!value)
-        notes.push_back(std::string("\"") + key + "\" holds \"" + *raw
-                        + "\", which is no time of day (HH:MM): no daily quiet hours.");
+        notes.push_back(std::string("\"") + key + "\" holds \"" + *raw + "\", which is no date and time: "
+                        + otherwise);
     return value;
 }
 
@@ -115,28 +117,33 @@ Settings readSettings(const std::filesystem::path& settingsFile)
     settings.mute = ini.ReadBool(section, "mute", false);
     settings.stepAside = ini.ReadBool(section, "stepaside", true);
 
-    if (const auto raw = ini.find(section, "quietuntil"); raw && !trimmed(*raw).empty()) {
-        settings.quietUntil = launcher::parseMoment(trimmed(*raw));
-        if (!settings.quietUntil)
-            settings.notes.push_back("\"quietuntil\" holds \"" + *raw
-                                     + "\", which is no date and time: Pimbo is not quiet for it.");
-    }
+    settings.quietUntil = readMoment(ini, "quietuntil", "Pimbo is not quiet for it.", settings.notes);
+    settings.awakeUntil = readMoment(ini, "awakeuntil", "the daily quiet hours hold.", settings.notes);
 
-    const auto from = readClock(ini, "quietfrom", settings.notes);
-    const auto to = readClock(ini, "quietto", settings.notes);
-    if (from && to) {
-        DailyQuiet daily{*from, *to, DailyQuiet{}.days};
-        if (const auto raw = ini.find(section, "quietdays")) {
-            if (const auto days = parseDays(*raw))
-                daily.days = *days;
-            else {
-                settings.notes.push_back("\"quietdays\" holds \"" + *raw
-                                         + "\", which is no list of days (mon,tue,...): no daily "
-                                           "quiet hours.");
-                return settings;
-            }
+    // The daily span: off while both times are empty; otherwise all three
+    // keys must make a span, or there is none, said once.
+    const auto rawFrom = ini.find(section, "quietfrom");
+    const auto rawTo = ini.find(section, "quietto");
+    const bool hasFrom = rawFrom && !trimmed(*rawFrom).empty();
+    const bool hasTo = rawTo && !trimmed(*rawTo).empty();
+    if (hasFrom || hasTo) {
+        const auto rawDays = ini.find(section, "quietdays");
+        const auto from = hasFrom ? parseClock(*rawFrom) : std::nullopt;
+        const auto to = hasTo ? parseClock(*rawTo) : std::nullopt;
+        const auto days = rawDays ? parseDays(*rawDays) : std::optional<uint8_t>(DailyQuiet{}.days);
+        const DailyQuiet daily{from.value_or(0), to.value_or(0), days.value_or(0)};
+        if (from && to && days && !dailyRefusal(daily))
+            settings.daily = daily;
+        else {
+            std::string held;
+            for (const auto& [key, raw] : {std::pair{"quietfrom", rawFrom}, std::pair{"quietto", rawTo},
+                                           std::pair{"quietdays", rawDays}})
+                if (raw)
+                    held += (held.empty() ? "\"" : ", \"") + std::string(key) + "=" + *raw + "\"";
+            settings.notes.push_back("the quiet hours " + held
+                                     + " make no span (HH:MM to another HH:MM, on days mon,tue,...): no "
+                                       "daily quiet hours.");
         }
-        settings.daily = daily;
     }
     return settings;
 }
@@ -166,6 +173,19 @@ bool untilHolds(const Moment& until, const Moment& here)
     return ahead > 0 && ahead <= longestQuietMinutes;
 }
 
+bool dailyHolds(const Settings& settings, const Moment& here)
+{
+    return settings.daily && inDailySpan(*settings.daily, here)
+           && !(settings.awakeUntil && untilHolds(*settings.awakeUntil, here));
+}
+
+// The end of the daily span that holds at here.
+Moment spanEnd(const DailyQuiet& daily, const Moment& here)
+{
+    const bool evening = daily.from > daily.to && here.minute >= daily.from;
+    return {here.day + (evening ? 1 : 0), daily.to};
+}
+
 } // namespace
 
 bool isQuiet(const Settings& settings, const DateTime& now)
@@ -173,7 +193,48 @@ bool isQuiet(const Settings& settings, const DateTime& now)
     const Moment here = launcher::momentOf(now);
     if (settings.quietUntil && untilHolds(*settings.quietUntil, here))
         return true;
-    return settings.daily && inDailySpan(*settings.daily, here);
+    return dailyHolds(settings, here);
+}
+
+std::optional<Moment> quietEnd(const Settings& settings, const DateTime& now)
+{
+    const Moment here = launcher::momentOf(now);
+    Moment end = here;
+    // A week of spans that touch is the most a chain can hold.
+    for (int step = 0; step < 16; ++step) {
+        Moment next = end;
+        if (settings.quietUntil && untilHolds(*settings.quietUntil, here) && *settings.quietUntil > next)
+            next = *settings.quietUntil;
+        if (dailyHolds(settings, next))
+            next = spanEnd(*settings.daily, next);
+        if (next == end)
+            break;
+        end = next;
+    }
+    if (end == here)
+        return std::nullopt;
+    return end;
+}
+
+std::string describeEnd(Moment end, const DateTime& now)
+{
+    static const char* const names[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    const int64_t today = launcher::momentOf(now).day;
+    const std::string clock = formatClock(end.minute);
+    if (end.day == today)
+        return clock;
+    if (end.day == today + 1)
+        return "tomorrow at " + clock;
+    return std::string(names[weekday(end.day)]) + " at " + clock;
+}
+
+std::optional<std::string> dailyRefusal(const DailyQuiet& daily)
+{
+    if (daily.from == daily.to)
+        return "The quiet hours must end at another time than they start.";
+    if ((daily.days & 0x7f) == 0)
+        return "The quiet hours need at least one day.";
+    return std::nullopt;
 }
 
 int64_t msUntilChange(const Settings& settings, const DateTime& now)
@@ -189,8 +250,10 @@ int64_t msUntilChange(const Settings& settings, const DateTime& now)
         for (const int32_t edge : {settings.daily->from, settings.daily->to})
             soonest = std::min(soonest, minutesAhead(edge) * 60'000 - intoMinute + marginMs);
     }
-    if (settings.quietUntil) {
-        const int64_t ms = launcher::millisecondsUntil(now, *settings.quietUntil);
+    for (const auto& until : {settings.quietUntil, settings.awakeUntil}) {
+        if (!until)
+            continue;
+        const int64_t ms = launcher::millisecondsUntil(now, *until);
         if (ms > 0)
             soonest = std::min(soonest, ms + marginMs);
     }
@@ -210,7 +273,9 @@ Moment anHourFrom(const DateTime& now)
 
 Moment tomorrowMorning(const DateTime& now)
 {
-    return {launcher::momentOf(now).day + 1, tomorrowHour * 60};
+    const Moment here = launcher::momentOf(now);
+    const int32_t morning = tomorrowHour * 60;
+    return {here.minute < morning ? here.day : here.day + 1, morning};
 }
 
 Stance stanceOf(const Settings& settings, bool quiet, bool fullScreenActive)
@@ -248,9 +313,18 @@ void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQu
         IniFile(settingsFile)
             .write({{section, "quietfrom", formatClock(daily->from)},
                     {section, "quietto", formatClock(daily->to)},
-                    {section, "quietdays", formatDays(daily->days)}});
+                    {section, "quietdays", formatDays(daily->days)}, {section, "awakeuntil", ""}});
     else
-        IniFile(settingsFile).write({{section, "quietfrom", ""}, {section, "quietto", ""}});
+        IniFile(settingsFile).write({{section, "quietfrom", ""}, {section, "quietto", ""}, {section, "awakeuntil", ""}});
+}
+
+void endQuiet(const std::filesystem::path& settingsFile, const Settings& settings, const DateTime& now)
+{
+    const Moment here = launcher::momentOf(now);
+    std::string awake;
+    if (settings.daily && inDailySpan(*settings.daily, here))
+        awake = launcher::formatMoment(spanEnd(*settings.daily, here));
+    IniFile(settingsFile).write({{section, "quietuntil", ""}, {section, "awakeuntil", awake}});
 }
 
 } // namespace pm::presence

@@ -10,8 +10,11 @@
 //   quietfrom, quietto  "HH:MM": a daily quiet span; one that ends earlier
 //              than it starts runs across midnight
 //   quietdays  the days a daily span starts on: "mon,tue,wed,thu,fri"
+//   awakeuntil "YYYY-MM-DD HH:MM": the daily span that ends then was ended
+//              early by the user's hand; the next one holds again
 //   stepaside  0: stay up in front of full-screen windows (1 when missing)
-// A value that cannot be read counts as not set, with a sentence in notes.
+// A value that cannot be read counts as not set, with a sentence in notes:
+// one for a daily span that cannot be read as a whole.
 #pragma once
 
 #include "launcher/Moment.h"
@@ -42,15 +45,18 @@ struct Settings {
     bool stepAside = true;
     std::optional<launcher::Moment> quietUntil;
     std::optional<DailyQuiet> daily;
+    std::optional<launcher::Moment> awakeUntil;
     std::vector<std::string> notes;  // what could not be read, and what follows
 };
 
-// "Quiet until tomorrow" ends at this hour of the next day.
+// "Quiet until tomorrow" ends at this hour of the next morning; chosen in the
+// small hours, at this hour of the same morning.
 inline constexpr int32_t tomorrowHour = 7;
-// The longest quiet the menu can ask for: from just after midnight until
-// tomorrow's morning. A "quietuntil" further ahead than this was not set from
-// this clock (it was set back, or the file was edited) and is not kept to.
-inline constexpr int64_t longestQuietMinutes = (24 + tomorrowHour) * 60;
+// The longest quiet the menu can ask for: from just after this hour until the
+// next morning. A "quietuntil" (or "awakeuntil") further ahead than this was
+// not set from this clock (it was set back, or the file was edited) and is
+// not kept to.
+inline constexpr int64_t longestQuietMinutes = 24 * 60;
 
 Settings readSettings(const std::filesystem::path& settingsFile);
 
@@ -63,6 +69,14 @@ int64_t msUntilChange(const Settings& settings, const DateTime& now);
 
 launcher::Moment anHourFrom(const DateTime& now);
 launcher::Moment tomorrowMorning(const DateTime& now);
+
+// When the present quiet ends (an hour asked for running into the daily span
+// counts as one quiet); nothing when he is not quiet.
+std::optional<launcher::Moment> quietEnd(const Settings& settings, const DateTime& now);
+// The end as the menu says it: "17:30", "tomorrow at 07:00", "Sat at 09:00".
+std::string describeEnd(launcher::Moment end, const DateTime& now);
+// Why the dialog cannot keep a daily span; nothing when it can.
+std::optional<std::string> dailyRefusal(const DailyQuiet& daily);
 
 // What a running pet does: hidden and silent while quiet; below the
 // full-screen window, still ticking, while one has the desktop and he steps
@@ -90,6 +104,10 @@ inline constexpr const char* dayNames[7] = {"mon", "tue", "wed", "thu", "fri", "
 void writeMute(const std::filesystem::path& settingsFile, bool mute);
 void writeStepAside(const std::filesystem::path& settingsFile, bool stepAside);
 void writeQuietUntil(const std::filesystem::path& settingsFile, std::optional<launcher::Moment> until);
+// New quiet hours hold at once, even where the last span was ended early.
 void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQuiet> daily);
+// Ends the present quiet: the hour or the night asked for is forgotten, and a
+// daily span that holds now is skipped until it ends.
+void endQuiet(const std::filesystem::path& settingsFile, const Settings& settings, const DateTime& now);
 
 } // namespace pm::presence

@@ -5,6 +5,7 @@
 // shared device down first and sets its driver before the first sound.
 #include "SpeechWindow.h"
 #include "platform/SdlMediaPlayer.h"
+#include "platform/WaveLength.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -179,6 +180,61 @@ TEST_F(AudioTest, TheSpeechPlaysRealClipsOneAfterTheOther)
                                     [](int16_t v) { return std::abs(int(v)) > 4000; });
     EXPECT_GT(samples.size(), 44100u);  // at least half a second of stereo
     EXPECT_GT(loud, 1000);
+}
+
+// Every shipped clip and effect: its header tells the length SDL plays it for,
+// so a silent clip lasts as long as it would have sounded.
+TEST_F(AudioTest, EveryShippedWaveLastsWhatItsHeaderSays)
+{
+    useDriver("dummy");
+    int checked = 0;
+    for (const fs::path& folder : {fs::path(POCKETMIN_SOUNDS_DIR), fs::path(POCKETMIN_SOUNDS_DIR) / "speech"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".pbx")
+                continue;
+            const auto header = pm::waveFileLength(entry.path());
+            ASSERT_TRUE(header.has_value()) << entry.path();
+            SdlMediaPlayer player(Kind::Wave);
+            player.open(entry.path().string());
+            ASSERT_TRUE(SdlAudio::instance().isOpen());
+            EXPECT_NEAR(double(player.length().count()), double(header->count()), 2.0) << entry.path();
+            EXPECT_GT(header->count(), 100) << entry.path();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 67 + 7);
+}
+
+// Silent (muted, quiet, no device), the speech's clip still lasts its own
+// length: the end of each clip is looked for when its sound would have ended.
+TEST_F(AudioTest, ASilentSpeechGivesEachClipItsOwnLength)
+{
+    useDriver("dummy");
+    SdlAudio::instance().setSilent(true);
+    pm::LcgRandom random;
+    pm::SystemClock clock;
+    const fs::path clips = fs::path(POCKETMIN_SOUNDS_DIR) / "speech";
+    pm::SpeechWindow speechmaker(random, clock, clips);
+    auto* clipEnd = speechmaker.findChild<QTimer*>(QStringLiteral("clipEnd"));
+    ASSERT_NE(clipEnd, nullptr);
+    speechmaker.sp()->setChecked(true);
+    for (int clip = 0; clip < 3; ++clip) {
+        const int16_t sounding = speechmaker.speech().clipSounding();
+        ASSERT_NE(sounding, 0);
+        EXPECT_FALSE(SdlAudio::instance().isOpen());
+        const auto length = pm::waveFileLength(clips / (std::to_string(sounding) + ".pbx"));
+        ASSERT_TRUE(length.has_value());
+        ASSERT_TRUE(clipEnd->isActive());
+        EXPECT_EQ(clipEnd->interval(), length->count()) << "clip " << sounding;
+        // On to the next clip without waiting for this one.
+        const uint64_t started = speechmaker.speech().clipsStarted();
+        clipEnd->start(0);
+        for (int i = 0; i < 100 && speechmaker.speech().clipsStarted() == started; ++i)
+            runEvents(10ms);
+        ASSERT_EQ(speechmaker.speech().clipsStarted(), started + 1);
+    }
+    speechmaker.sp()->setChecked(false);
+    SdlAudio::instance().setSilent(false);
 }
 
 TEST_F(AudioTest, WaitedEffectTakesItsLengthAndNoticesItsEnd)

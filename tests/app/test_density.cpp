@@ -86,7 +86,7 @@ TEST(DenseArt, TheGallerysFiguresAt2xShowTheChamberThroughTheirWhite)
 
 // What the offscreen screen has: 1 in the ordinary run, 1.5 and 2 in the runs
 // under QT_SCALE_FACTOR.
-TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixel)
+TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixelOnOneYellow)
 {
     test::TempDir dir;
     dir.write("pimbo.INI", "[pimbo1]\nhealth=80\nhunger=40\nsounds=0\n");
@@ -100,6 +100,7 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixel)
     window.show();
     QTest::qWait(50);
     Ploxby& pet = window.pet();
+    ASSERT_EQ(pet.petX, 0);
     const Density density = DensityWatch::of(&window);
     EXPECT_EQ(pet.density(), density);
     ASSERT_EQ(pet.surface.width(), density.device(Ploxby::clientWidth));
@@ -116,6 +117,13 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixel)
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < pet.surface.width(); ++x)
                 ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, pet.surface.pixel(x, y))
+                    << "strip " << strip << " at " << x << "," << y << " density " << density.factor();
+        // Around him the picture's ground is the window's own yellow: no band
+        // under the picture, no box around it. Left of x 70 no pose draws
+        // anything, from below the black bar down to the speech label.
+        for (int y = density.device(40); y < bottom; ++y)
+            for (int x = 0; x < density.device(70); ++x)
+                ASSERT_EQ(shown.pixel(x, y), qRgb(255, 255, 0))
                     << "strip " << strip << " at " << x << "," << y << " density " << density.factor();
     }
 }

@@ -191,14 +191,16 @@ TEST(GalleryWindow, WithoutRosterOrPictureTheListsAreEmptyAndTheChamberPlain)
     EXPECT_EQ(rig.free1->chooser().selected(), -1);
 }
 
-TEST(DesktopMpWindow, IsASmallTopToolWindowThatTakesNoFocus)
+TEST(DesktopMpWindow, IsASmallTopWindowOfItsOwnThatTakesNoFocus)
 {
     GamesRig rig;
     QWidget* w = rig.form3.get();
     EXPECT_EQ(w->size(), QSize(15, 32));
     EXPECT_EQ(w->pos(), QPoint(312, 160));
     const Qt::WindowFlags flags = w->windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    // A window of its own, not one of the pet's tool windows, which a
+    // desktop may hide or lift with his (kept out of the taskbar once shown).
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);

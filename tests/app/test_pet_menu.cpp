@@ -15,13 +15,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QTimeEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pm {
 namespace {
@@ -35,6 +39,7 @@ struct MenuRig {
         window = std::make_unique<PetWindow>(
             PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
         presence = std::make_unique<PetPresence>(dir / "pimbo.INI", clock, *window, nullptr);
+        presence->setTeller([this](const QString& text) { told << text; });
         presence->start();
         window->show();
     }
@@ -55,16 +60,23 @@ struct MenuRig {
     test::FakePlayer effects, music;
     std::unique_ptr<PetWindow> window;
     std::unique_ptr<PetPresence> presence;
+    QStringList told;  // the boxes the user was shown
+    // The entries the menu shows now.
+    QStringList shownTexts() const
+    {
+        emit presence->menu()->aboutToShow();
+        QStringList texts;
+        for (QAction* action : presence->menu()->actions())
+            if (!action->isSeparator() && action->isVisible())
+                texts << action->text();
+        return texts;
+    }
 };
 
 TEST(PetMenu, HasItsEntriesInOrderWithHelpAndQuitLast)
 {
     MenuRig rig;
-    QStringList texts;
-    for (QAction* action : rig.presence->menu()->actions())
-        if (!action->isSeparator())
-            texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Hide Pimbo", "Mute", "Quiet for an hour", "Quiet until tomorrow",
+    EXPECT_EQ(rig.shownTexts(), (QStringList{"Hide Pimbo", "Mute", "Quiet for an hour", "Quiet until tomorrow",
                                   "Quiet hours\u2026", "Keep on top",
                                   "Step aside for full-screen windows", "Poll tracker\u2026", "Captions",
                                   "Help", "Quit"}));
@@ -156,10 +168,57 @@ TEST(PetMenu, QuietUntilTomorrowEndsInTheMorningOrWhenTheUserShowsHim)
     rig.entry(PetMenu::quietTomorrowEntry)->trigger();
     EXPECT_EQ(rig.key("quietuntil"), "2026-06-16 07:00");
     EXPECT_FALSE(rig.window->isVisible());
+    // The menu says until when, and offers to end it.
+    EXPECT_EQ(rig.shownTexts().mid(0, 3),
+              (QStringList{"Quiet until tomorrow at 07:00", "End quiet now", "Show Pimbo"}));
+    EXPECT_FALSE(rig.entry(PetMenu::quietStateEntry)->isEnabled());
     // "Show Pimbo" (or a double click on the tray icon) ends it.
     rig.entry(PetMenu::hideShowEntry)->trigger();
     EXPECT_TRUE(rig.window->isVisible());
     EXPECT_EQ(rig.key("quietuntil"), "");
+    EXPECT_EQ(rig.shownTexts().first(), "Hide Pimbo");
+}
+
+// The daily quiet hours hold at 14:30 on a Monday: each way back shows him at
+// once and skips the span until its next start; with no tray, the first quiet
+// that hides him says how he comes back, once.
+TEST(PetMenu, EveryWayBackEndsTheQuietAndTheBoxSaysIt)
+{
+    struct Case {
+        const char* way;
+        std::function<void(MenuRig&)> take;
+    };
+    const Case cases[] = {
+        {"Show Pimbo", [](MenuRig& rig) { rig.entry(PetMenu::hideShowEntry)->trigger(); }},
+        {"End quiet now", [](MenuRig& rig) { rig.entry(PetMenu::endQuietEntry)->trigger(); }},
+        {"a second start", [](MenuRig& rig) { rig.presence->showAndRaise(); }},
+    };
+    for (const Case& c : cases) {
+        MenuRig rig;
+        rig.entry(PetMenu::quietHourEntry)->trigger();
+        presence::writeDaily(rig.dir / "pimbo.INI", presence::DailyQuiet{9 * 60, 17 * 60 + 30, 0x1f});
+        rig.presence->reconsider();
+        ASSERT_FALSE(rig.window->isVisible()) << c.way;
+        ASSERT_EQ(rig.told.size(), 1) << c.way;
+        EXPECT_EQ(rig.told.first(), "Pimbo keeps quiet and out of sight until 15:30. There is no tray here "
+                                    "to call him back from: he comes back at 15:30, or when you start "
+                                    "Pocketmin again.");
+        EXPECT_EQ(rig.shownTexts().first(), "Quiet until 17:30") << c.way;  // the hour runs into the span
+        c.take(rig);
+        EXPECT_TRUE(rig.window->isVisible()) << c.way;
+        EXPECT_EQ(rig.key("quietuntil"), "") << c.way;
+        EXPECT_EQ(rig.key("awakeuntil"), "2026-06-15 17:30") << c.way;
+        EXPECT_FALSE(rig.entry(PetMenu::endQuietEntry)->isVisible()) << c.way;
+        // The next day's span holds again; he is told only once a run.
+        rig.clock.time.day = 16;
+        rig.clock.time.hour = 10;
+        rig.presence->reconsider();
+        EXPECT_FALSE(rig.window->isVisible()) << c.way;
+        rig.presence->showAndRaise();
+        rig.entry(PetMenu::quietTomorrowEntry)->trigger();
+        EXPECT_EQ(rig.told.size(), 1) << c.way;
+        rig.presence->showAndRaise();
+    }
 }
 
 // His other windows go with him and come back as they were: the freed MP
@@ -217,8 +276,9 @@ TEST(PetMenu, StepAsideIsOnUntilTurnedOff)
     EXPECT_TRUE(rig.entry(PetMenu::stepAsideEntry)->isChecked());
     rig.entry(PetMenu::stepAsideEntry)->trigger();
     EXPECT_EQ(rig.key("stepaside"), "0");
-    // Hiding needs a way back: without a tray it is not offered.
-    EXPECT_EQ(rig.entry(PetMenu::hideShowEntry)->isEnabled(), QSystemTrayIcon::isSystemTrayAvailable());
+    // Hiding needs a way back: without an icon in a tray it is not offered.
+    EXPECT_FALSE(rig.presence->trayShowing());
+    EXPECT_FALSE(rig.entry(PetMenu::hideShowEntry)->isEnabled());
 }
 
 TEST(QuietHoursDialog, ShowsAndReturnsTheDailySpan)
@@ -231,6 +291,27 @@ TEST(QuietHoursDialog, ShowsAndReturnsTheDailySpan)
     dialog.findChild<QCheckBox*>(QStringLiteral("quietOn"))->setChecked(false);
     EXPECT_FALSE(dialog.chosen());
     EXPECT_FALSE(QuietHoursDialog(std::nullopt).chosen());
+}
+
+TEST(QuietHoursDialog, RefusesASpanOfNoLengthOrOnNoDaySayingWhy)
+{
+    QuietHoursDialog dialog(presence::DailyQuiet{});
+    dialog.findChild<QCheckBox*>(QStringLiteral("quietOn"))->setChecked(true);
+    auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    auto* why = dialog.findChild<QLabel*>(QStringLiteral("quietRefusal"));
+    auto* to = dialog.findChild<QTimeEdit*>(QStringLiteral("quietTo"));
+    EXPECT_TRUE(ok->isEnabled());
+    to->setTime(QTime(9, 0));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(why->text(), "The quiet hours must end at another time than they start.");
+    to->setTime(QTime(17, 30));
+    for (const char* day : presence::dayNames)
+        dialog.findChild<QCheckBox*>(QString::fromLatin1(day))->setChecked(false);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(why->text(), "The quiet hours need at least one day.");
+    // Off, nothing is refused.
+    dialog.findChild<QCheckBox*>(QStringLiteral("quietOn"))->setChecked(false);
+    EXPECT_TRUE(ok->isEnabled());
 }
 
 } // namespace

@@ -312,40 +312,39 @@ TEST(PetWindow, RepaintsOnlyWhereTheSurfaceDiffersFromTheScreen)
     EXPECT_EQ(window.paints, 0);
 }
 
-// The other windows are made once: right after the pet window's first frame,
-// or earlier when a handler needs one of them, never twice.
-TEST(PetWindow, MakesItsCompanionsOnceAfterTheFirstFrameOrWhenFirstNeeded)
+// Each other window is made once, the first time a handler needs it, never for
+// the first frame nor twice; a backdrop never made is not made to be hidden.
+TEST(PetWindow, MakesEachCompanionOnceWhenFirstNeeded)
 {
-    {
-        WindowRig rig;
-        Backdrop backdrop;
-        int made = 0;
-        rig.window->setCompanionMaker([&] {
-            ++made;
-            rig.window->setCompanions({nullptr, nullptr, &backdrop, nullptr, nullptr});
-        });
-        EXPECT_EQ(made, 0);
-        rig.window->showBackdrop();  // a rule needs the backdrop before any frame
-        EXPECT_EQ(made, 1);
+    WindowRig rig;
+    Backdrop backdrop;
+    SponsorDialog sponsor;
+    int backdrops = 0, sponsors = 0, others = 0;
+    auto other = [&]() -> QWidget* { ++others; return nullptr; };
+    rig.window->setCompanionMakers({
+        .help = other,
+        .forum = [&]() -> ForumDialog* { ++others; return nullptr; },
+        .backdrop = [&] { ++backdrops; return &backdrop; },
+        .sponsor = [&] { ++sponsors; return &sponsor; },
+        .speech = [&]() -> SpeechWindow* { ++others; return nullptr; },
+        .gallery = other,
+    });
+    rig.window->hideBackdrop();
+    EXPECT_EQ(backdrops, 0);
+    rig.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
+    QTest::qWait(300);
+    rig.window->update();
+    QTest::qWait(100);
+    EXPECT_EQ(backdrops + sponsors + others, 0);
+    for (int i = 0; i < 2; ++i) {
+        rig.window->showBackdrop();
         EXPECT_TRUE(backdrop.isVisible());
         rig.window->hideBackdrop();
-        rig.window->show();
-        QTest::qWait(300);
-        EXPECT_EQ(made, 1);
         EXPECT_FALSE(backdrop.isVisible());
     }
-    {
-        WindowRig rig;
-        int made = 0;
-        rig.window->setCompanionMaker([&] { ++made; });
-        rig.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return made == 1; }, 2000));
-        QTest::qWait(200);
-        rig.window->update();
-        QTest::qWait(200);
-        EXPECT_EQ(made, 1);
-    }
+    EXPECT_EQ(backdrops, 1);
+    EXPECT_EQ(sponsors + others, 0);
 }
 
 TEST(PetWindowEnding, ANewsBriefingEndingWhileTheQuestionIsOpenEndsTheProgramWithOneSave)

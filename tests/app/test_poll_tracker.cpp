@@ -1,6 +1,9 @@
 // The poll tracker on Qt's offscreen platform: its window, tabs and ranges,
-// the marks' hover text, the record tab, the export, reading the history
-// file; Ctrl+P on the pet window; and the gallery telling the record of MPs.
+// where a fresh, a gapped and a short record are drawn, the marks' hover
+// text, the readout from the keyboard, closing, the record tab, the export
+// into a folder that holds its files already, reading the history file and
+// saying what became of it; Ctrl+P on the pet window; and the gallery
+// telling the record of MPs.
 #include "GalleryWindow.h"
 #include "PetWindow.h"
 #include "PollTrackerWindow.h"
@@ -20,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <set>
+
 namespace pm {
 namespace {
 
@@ -30,7 +37,7 @@ constexpr int64_t end = test::midJune2026;
 PollTrackerWindow::Record weekWithAVote()
 {
     const auto made = test::syntheticRecord(end, 7, 0);
-    PollTrackerWindow::Record record{made.samples, {}, {}};
+    PollTrackerWindow::Record record{made.samples, {}, {}, {}};
     record.events.push_back({{end - 3 * day, 3600}, EventKind::VotedAgainst, "We will privatise the weather"});
     record.events.push_back({{end - 1 * day, 3600}, EventKind::Died, ""});
     return record;
@@ -38,13 +45,14 @@ PollTrackerWindow::Record weekWithAVote()
 
 struct TrackerRig {
     explicit TrackerRig(PollTrackerWindow::Record made = weekWithAVote())
-        : window([made] { return made; })
+        : window([made] { return made; }, clock)
     {
         window.resize(800, 520);
         window.reload();
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    test::SetInstantClock clock;
     PollTrackerWindow window;
 };
 
@@ -80,6 +88,7 @@ TEST(PollTracker, EachRangeEndsAtTheNewestRecordAndReachesBackItsLength)
 TEST(PollTracker, AMarkShowsItsEventOnHoverAndTheChartElsewhereNothing)
 {
     TrackerRig rig;
+    rig.window.setRange(PollTrackerWindow::Range::Week);
     const auto& vote = rig.window.record().events[0];
     const QPoint mark = rig.window.markPosition(vote);
     const QString text = rig.window.hoverText(mark);
@@ -129,7 +138,119 @@ TEST(PollTracker, ExportWritesTheSamplesAndEventsAsCsvAndTheChartAsPng)
         "\"Voted down: 'We will privatise the weather'\"\n"))) << eventText.toStdString();
     const QImage png(base + QStringLiteral("-chart.png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), rig.window.chart()->size() * 2);  // sharp at twice the screen's size
+    // Sharp at twice the screen's size, with a title band over the chart.
+    EXPECT_EQ(png.size(), (rig.window.chart()->size() + QSize(0, 48)) * 2);
+}
+
+// The record of a pet just started, of one back after two days away, and of
+// one whose values were sampled at events between the hours.
+PollTrackerWindow::Record recordOf(std::vector<std::pair<int64_t, int32_t>> healthAt)
+{
+    PollTrackerWindow::Record record;
+    for (const auto& [utc, health] : healthAt) {
+        history::Sample s;
+        s.at = {utc, 3600};
+        s[history::Series::Health] = health;
+        s[history::Series::Popularity] = 43;
+        record.samples.push_back(s);
+    }
+    return record;
+}
+
+TEST(PollTracker, TheNewestSampleIsAlwaysInSightAndEachIsDrawnAtItsValue)
+{
+    constexpr int64_t hour = history::secondsPerHour;
+    const struct {
+        const char* what;
+        PollTrackerWindow::Record record;
+        PollTrackerWindow::Range range;
+    } cases[] = {
+        {"a fresh pet", recordOf({{end, 55}}), PollTrackerWindow::Range::Day},
+        {"back after two days", recordOf({{end - 3 * day, 70}, {end - 3 * day + hour, 71}, {end, 55}}),
+         PollTrackerWindow::Range::Week},
+        {"a short run", recordOf({{end - 3 * hour, 90}, {end - 2 * hour, 55}, {end - 2 * hour + 30, 20}, {end, 64}}),
+         PollTrackerWindow::Range::Day},
+    };
+    for (const auto& c : cases) {
+        TrackerRig rig(c.record);
+        EXPECT_EQ(rig.window.range(), c.range) << c.what;
+        const QImage image = rig.window.chartImage(1);
+        const QRect chart = rig.window.chart()->rect();
+        for (const history::Sample& s : c.record.samples) {
+            const QPoint at = rig.window.valuePosition(s, history::Series::Health).toPoint();
+            ASSERT_TRUE(chart.adjusted(60, 40, -20, -60).contains(at)) << c.what;
+            const QColor drawn = image.pixelColor(at);  // navy, give or take the smoothing
+            EXPECT_TRUE(drawn.red() < 40 && drawn.green() < 40 && std::abs(drawn.blue() - 128) < 40)
+                << drawn.name().toStdString() << " " << c.what << ": health " << s[history::Series::Health] << " is drawn where it is";
+        }
+        const auto* newest = rig.window.findChild<QLabel*>(QStringLiteral("newest"));
+        ASSERT_NE(newest, nullptr);
+        EXPECT_EQ(newest->text(), QStringLiteral("Newest sample, 15 June 2026, 01:00: Popularity 43 %, Health %1")
+                                      .arg(c.record.samples.back()[history::Series::Health]))
+            << c.what;
+    }
+}
+
+TEST(PollTracker, TheArrowKeysReadTheChartMomentByMomentAndEscapeOrCtrlWClose)
+{
+    TrackerRig rig;
+    rig.window.setRange(PollTrackerWindow::Range::Week);
+    QWidget* chart = rig.window.chart();
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_End);
+    const auto& samples = rig.window.record().samples;
+    const QString newest = QStringLiteral("15 June 2026, 01:00 · Popularity %1 % · Health %2")
+                               .arg(samples.back()[history::Series::Popularity])
+                               .arg(samples.back()[history::Series::Health]);
+    EXPECT_EQ(rig.window.readout(), newest);
+    EXPECT_EQ(chart->accessibleDescription(), newest);  // what a screen reader reads
+    QTest::keyClick(chart, Qt::Key_Left);
+    EXPECT_TRUE(rig.window.readout().startsWith(QStringLiteral("15 June 2026, 00:00 · "))) << rig.window.readout().toStdString();
+    // Back to the day the pet died: the readout names the event.
+    for (int i = 0; i < 23; ++i)
+        QTest::keyClick(chart, Qt::Key_Left);
+    EXPECT_TRUE(rig.window.readout().endsWith(QStringLiteral("14 June 2026, 01:00  Died"))) << rig.window.readout().toStdString();
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        rig.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+        QTest::keySequence(&rig.window, keys);
+        EXPECT_FALSE(rig.window.isVisible()) << keys.toString().toStdString();
+    }
+}
+
+TEST(PollTracker, AnExportNeverClobbersUnaskedAndReplacesTheFilesItNamed)
+{
+    // A folder already holding one of the three files, chosen in the dialog
+    // by that very name, or by the base name alone.
+    for (const char* there : {"rec-samples.csv", "rec-events.csv", "rec-chart.png"}) {
+        for (const bool byItsName : {true, false}) {
+            for (const bool replace : {true, false}) {
+                TrackerRig rig;
+                test::TempDir dir;
+                dir.write(there, "old");
+                QStringList asked;
+                const QString chosen = QString::fromStdString((dir / (byItsName ? there : "rec")).string());
+                const bool done = rig.window.exportAs(chosen, [&](const QStringList& existing) {
+                    asked << existing;
+                    return replace;
+                });
+                EXPECT_EQ(done, replace);
+                EXPECT_EQ(asked, QStringList{QString::fromStdString((dir / there).string())}) << there;
+                std::set<std::string> files;
+                for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                    files.insert(entry.path().filename().string());
+                if (replace) {
+                    EXPECT_EQ(files, (std::set<std::string>{"rec-samples.csv", "rec-events.csv", "rec-chart.png"})) << there;
+                    EXPECT_NE(dir.read(there), "old") << there;
+                    const auto* said = rig.window.findChild<QLabel*>(QStringLiteral("exported"));
+                    EXPECT_TRUE(said->text().contains(QString::fromStdString(dir.path().string()))) << said->text().toStdString();
+                } else {
+                    EXPECT_EQ(files, std::set<std::string>{there});
+                    EXPECT_EQ(dir.read(there), "old");
+                }
+            }
+        }
+    }
 }
 
 TEST(PollTracker, ReadsTheHistoryFileAndSaysWhenItCannot)
@@ -154,6 +275,32 @@ TEST(PollTracker, ReadsTheHistoryFileAndSaysWhenItCannot)
     const auto damaged = PollTrackerWindow::fileLoader(dir / "damaged.sqlite")();
     EXPECT_FALSE(damaged.problem.empty());
     EXPECT_EQ(dir.read("damaged.sqlite"), std::string(4096, 'x'));  // a viewer moves nothing aside
+}
+
+TEST(PollTracker, SaysWhenTheEarlierRecordWasSetAsideOrIsNewerThanThisProgram)
+{
+    test::TempDir dir;
+    const auto file = dir / history::historyFileName;
+    dir.write(history::historyFileName, std::string(8192, 'x'));
+    testing::internal::CaptureStderr();
+    history::SqliteHistoryStore::open(file);
+    testing::internal::GetCapturedStderr();
+    const std::string notice = PollTrackerWindow::fileLoader(file)().notice;
+    EXPECT_TRUE(notice.starts_with("The earlier record could not be read; it is kept as history.sqlite.broken-"))
+        << notice;
+    EXPECT_NE(notice.find("; a new record began on "), std::string::npos) << notice;
+    test::SetInstantClock clock;
+    PollTrackerWindow window(PollTrackerWindow::fileLoader(file), clock);
+    window.reload();
+    const auto* shown = window.findChild<QLabel*>(QStringLiteral("notice"));
+    EXPECT_EQ(shown->text(), QString::fromStdString(notice));
+    EXPECT_FALSE(shown->isHidden());
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_NE(PollTrackerWindow::fileLoader(file)().notice.find("newer version"), std::string::npos);
 }
 
 struct RecordedEvents : history::PetRecord {

@@ -38,6 +38,27 @@ TEST(WindowPlacement, FitInsideMovesJustEnough)
     EXPECT_EQ(fitInside({10, 10, 50, 50}, {100, 50, 400, 300}), QRect(100, 50, 50, 50));
 }
 
+// A window that bypasses the window manager (the tray icon's, embedded in the
+// tray's socket, whose place is the tray's to give) is never moved; a plain
+// window at the same place is.
+TEST(WindowPlacement, LeavesWindowsThatBypassTheWindowManager)
+{
+    WindowPlacement placement;
+    qApp->installEventFilter(&placement);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint outside = area.bottomRight() + QPoint(50, 50);
+    for (const bool bypass : {true, false}) {
+        QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint
+                                    | (bypass ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
+        window.setGeometry(QRect(outside, QSize(22, 22)));
+        window.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(window.pos() == outside, bypass) << bypass;
+    }
+    qApp->removeEventFilter(&placement);
+}
+
 TEST(WindowPlacement, TheProgramsWindowsOpenInsideTheScreen)
 {
     test::TempDir dir;

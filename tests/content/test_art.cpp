@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOpaqueSheet, ArtTransparentColour,
                                            ForbiddenCase{":/art/bar.png", qRgb(255, 255, 255)},
                                            ForbiddenCase{":/art/mps.png", qRgb(255, 0, 255)}));
 
-constexpr QRgb kPetYellow = qRgb(248, 248, 8);
+constexpr QRgb kPetYellow = qRgb(255, 255, 0);  // the pet window's own yellow
 
 TEST(PetSheet, EveryCellHoldsAFigureInsideTheVisiblePartOfTheCell)
 {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace pm::test {
 namespace {
 
@@ -86,6 +89,80 @@ TEST(HistoryFigures, CalendarDatesAndDurations)
     EXPECT_EQ(history::durationText(48 * H), "2 days");
     const auto words = history::inHisWords(history::RecordFigures{});
     ASSERT_EQ(words.size(), 1u);
+}
+
+} // namespace
+} // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// What he says of a record, case by case: the sentence that differs, and the
+// row of the tab where there is one.
+TEST(HistoryFigures, HisWordsAreRightInEveryCase)
+{
+    using history::RecordFigures;
+    auto with = [](auto change) {
+        RecordFigures f;
+        f.daysInOffice = 1;
+        change(f);
+        return f;
+    };
+    const struct {
+        const char* what;
+        RecordFigures figures;
+        const char* said;     // a sentence he says
+        const char* notSaid;  // a sentence, or the start of one, he must not say
+    } cases[] = {
+        {"never above 50", with([](RecordFigures&) {}), "I was never above 50 %. Polls are for the little people.",
+         "My longest spell"},
+        {"above 50 briefly", with([](RecordFigures& f) { f.everAbove50 = true; }),
+         "My longest spell above 50 % lasted less than an hour.", "I was never above 50 %"},
+        {"one idea, adopted", with([](RecordFigures& f) { f.ideasSubmitted = f.ideasAdopted = 1; }),
+         "Of your 1 forum idea I made 1 my own. You’re welcome.", "You`re"},
+        {"three ideas, none adopted", with([](RecordFigures& f) { f.ideasSubmitted = 3; }),
+         "Of your 3 forum ideas I made none my own.", "Of your 3 forum ideas I made 0"},
+        {"nothing judged", with([](RecordFigures&) {}), "Nobody has judged my policies yet.", "You backed"},
+        {"judged one way", with([](RecordFigures& f) { f.judgedAgainst = 1; }),
+         "You backed my policies not once and turned them down once.", "0 times"},
+        {"died for good", with([](RecordFigures& f) { f.deaths = 1; }), "I died once and have not risen yet.",
+         "rose again 0"},
+        {"one MP", with([](RecordFigures& f) { f.mpsShot = 1; }), "1 MP was shot and 0 set free. Natural wastage.",
+         "1 MPs"},
+        {"one day", with([](RecordFigures& f) {
+             f.daysSampled = 1;
+             f.bestDay = f.worstDay = history::DayFigure{20805, 43};
+         }),
+         "I have served the nation for 1 day.", "My finest hour"},
+        {"two days alike", with([](RecordFigures& f) {
+             f.daysSampled = 2;
+             f.bestDay = f.worstDay = history::DayFigure{20805, 43};
+         }),
+         "I have served the nation for 1 day.", "My finest hour"},
+        {"two days", with([](RecordFigures& f) {
+             f.daysSampled = 2;
+             f.bestDay = history::DayFigure{20805, 61};
+             f.worstDay = history::DayFigure{20806, 43};
+         }),
+         "My finest hour was 18 December 2026 (61 %); 19 December 2026 (43 %) never happened.", "My finest hour was 19"},
+    };
+    for (const auto& c : cases) {
+        const auto words = history::inHisWords(c.figures);
+        std::string all;
+        for (const auto& w : words)
+            all += w + "\n";
+        EXPECT_NE(std::find(words.begin(), words.end(), std::string(c.said)), words.end()) << c.what << "\n" << all;
+        EXPECT_EQ(all.find(c.notSaid), std::string::npos) << c.what << "\n" << all;
+        EXPECT_EQ(all.find('`'), std::string::npos) << c.what;
+        std::map<std::string, std::string> rows;
+        for (const auto& [what, value] : history::recordRows(c.figures))
+            rows[what] = value;
+        EXPECT_EQ(rows.count("Best day") + rows.count("Worst day"), history::hasBestAndWorst(c.figures) ? 2u : 0u)
+            << c.what;
+        if (!c.figures.everAbove50) {
+            EXPECT_EQ(rows["Longest spell above 50 %"], "never above 50 %") << c.what;
+        }
+    }
 }
 
 } // namespace

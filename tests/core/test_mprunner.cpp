@@ -249,5 +249,27 @@ TEST(MpRunner, ReplayingHiddenTicksMatchesTickingThrough)
     }
 }
 
+// A runner made long after the program started, counted from that start, is
+// where one made at the start would be: the ticks of the whole time replay.
+TEST(MpRunner, MadeLateButCountedFromTheStartItReplaysTheWholeTime)
+{
+    RunnerRig early;
+    early.random.allowUnscripted(77);
+    early.clock.advance(9000);
+
+    RunnerRig late;
+    late.random.allowUnscripted(77);
+    const DateTime start = late.clock.now();
+    late.clock.advance(4000);
+    late.runner.sizey();  // made now: it would count from here
+    late.runner.countFrom(start);
+    late.clock.advance(5000);
+
+    EXPECT_EQ(late.runner.shown(twoMonitors), 9000 / MpRunner::tickMs);
+    EXPECT_EQ(early.runner.shown(twoMonitors), 9000 / MpRunner::tickMs);
+    EXPECT_EQ(std::tie(early.runner.left, early.runner.top, early.runner.driftX, early.runner.driftY),
+              std::tie(late.runner.left, late.runner.top, late.runner.driftX, late.runner.driftY));
+}
+
 } // namespace
 } // namespace pm::test

@@ -76,7 +76,9 @@ TEST(Presence, QuietScheduleTable)
         {"until tomorrow, at night", until(tomorrowMorning(at(15, 21, 0))), at(16, 3, 0), true},
         {"until tomorrow, morning", until(tomorrowMorning(at(15, 21, 0))), at(16, 7, 0), false},
         {"until tomorrow from just after midnight", until(tomorrowMorning(at(15, 0, 1))),
-         at(16, 6, 59), true},
+         at(15, 6, 59), true},
+        {"until tomorrow from just after midnight, 07:00", until(tomorrowMorning(at(15, 0, 1))),
+         at(15, 7, 0), false},
         {"until tomorrow, end of the month", until(tomorrowMorning(at(30, 20, 0))),
          at(1, 6, 0, 7), true},
         // The clock set forward past the end: over. Set back by a day: the end
@@ -184,6 +186,11 @@ TEST(Presence, UnreadableSettingsMeanNoQuietAndSaySo)
         {"quietfrom=25:00\nquietto=07:00", "quietfrom"},
         {"quietfrom=9\nquietto=17:30", "quietfrom"},
         {"quietfrom=09:00\nquietto=17:30\nquietdays=mon,funday", "quietdays"},
+        {"quietfrom=25:00\nquietto=99:99", "quietfrom=25:00"},  // two bad times, one line
+        {"quietfrom=09:00", "\"quietfrom=09:00\" make no span"},  // half a span
+        {"quietfrom=10:00\nquietto=10:00", "quietto=10:00"},     // a span of no length
+        {"quietfrom=09:00\nquietto=17:30\nquietdays=", "quietdays="},  // on no day
+        {"awakeuntil=soon", "awakeuntil"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
@@ -195,6 +202,76 @@ TEST(Presence, UnreadableSettingsMeanNoQuietAndSaySo)
         ASSERT_EQ(s.notes.size(), 1u) << c.text;
         EXPECT_NE(s.notes[0].find(c.noted), std::string::npos) << s.notes[0];
     }
+}
+
+TEST(Presence, UntilTomorrowEndsAtSevenInTheMorning)
+{
+    struct Case {
+        DateTime chosen;
+        const char* end;
+    };
+    const Case cases[] = {
+        {at(15, 0, 0), "2026-06-15 07:00"},   {at(15, 2, 0), "2026-06-15 07:00"},
+        {at(15, 6, 59), "2026-06-15 07:00"},  {at(15, 7, 0), "2026-06-16 07:00"},
+        {at(15, 21, 0), "2026-06-16 07:00"},  {at(30, 23, 59), "2026-07-01 07:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(launcher::formatMoment(tomorrowMorning(c.chosen)), c.end) << c.chosen.hour;
+}
+
+TEST(Presence, TheQuietEndsWhereTheMenuSaysIt)
+{
+    Settings office = daily("09:00", "17:30");
+    Settings night = daily("22:00", "07:00", "mon,tue,wed,thu,fri,sat,sun");
+    Settings hourIntoOffice = office;
+    hourIntoOffice.quietUntil = anHourFrom(at(15, 8, 30));
+    struct Case {
+        const char* name;
+        const Settings& settings;
+        DateTime now;
+        const char* end;  // nullptr: not quiet
+    };
+    const Case cases[] = {
+        {"office hours", office, at(17, 10, 0), "17:30"},
+        {"after the office", office, at(17, 18, 0), nullptr},
+        {"night, evening", night, at(17, 23, 0), "tomorrow at 07:00"},
+        {"night, morning", night, at(17, 3, 0), "07:00"},
+        {"an hour running into the office hours", hourIntoOffice, at(15, 8, 45), "17:30"},
+    };
+    for (const Case& c : cases) {
+        const auto end = quietEnd(c.settings, c.now);
+        ASSERT_EQ(end.has_value(), c.end != nullptr) << c.name;
+        if (end) {
+            EXPECT_EQ(describeEnd(*end, c.now), c.end) << c.name;
+        }
+    }
+    EXPECT_EQ(describeEnd({launcher::dayNumber(2026, 6, 20), 540}, at(17, 10, 0)), "Sat at 09:00");
+}
+
+TEST(Presence, EndingTheQuietSkipsTheSpanUntilItsNextStart)
+{
+    test::TempDir dir;
+    const auto file = dir / "pimbo.INI";
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=64\n");
+    writeDaily(file, DailyQuiet{9 * 60, 17 * 60 + 30, 0x1f});
+    writeQuietUntil(file, anHourFrom(at(17, 9, 30)));
+    ASSERT_TRUE(isQuiet(readSettings(file), at(17, 10, 0)));  // a Wednesday
+    endQuiet(file, readSettings(file), at(17, 10, 0));
+    const Settings s = readSettings(file);
+    EXPECT_TRUE(s.notes.empty());
+    EXPECT_FALSE(s.quietUntil);
+    for (const DateTime& now : {at(17, 10, 0), at(17, 17, 29), at(17, 20, 0)})
+        EXPECT_FALSE(isQuiet(s, now)) << now.hour;
+    EXPECT_TRUE(isQuiet(s, at(18, 9, 0)));  // the next day's span holds again
+    DateTime before = at(17, 17, 29);
+    before.second = 30;
+    EXPECT_EQ(msUntilChange(s, before), 30'050);
+
+    // Outside any span it forgets only the hour asked for.
+    writeQuietUntil(file, anHourFrom(at(17, 18, 0)));
+    endQuiet(file, readSettings(file), at(17, 18, 10));
+    EXPECT_FALSE(quietEnd(readSettings(file), at(17, 18, 10)));
+    EXPECT_TRUE(isQuiet(readSettings(file), at(18, 9, 0)));
 }
 
 TEST(Presence, ClockAndDayTextsRoundTrip)

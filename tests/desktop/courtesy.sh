@@ -79,15 +79,12 @@ eval "$(xwininfo -id "$petId" | awk '/Absolute upper-left X/{print "px="$4} /Abs
 xdotool mousemove $((px + 124)) $((py + 8)); sleep 0.3; xdotool click 1  # the top box
 within "xprop -id $petId _NET_WM_STATE | grep -q ABOVE" 30 || fail "the top box did not keep him on top (clicked at $px,$py of $petId)"
 wmctrl -a video
-above() { xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v a="$1" -v b="$2" '
-    { for (i = 5; i <= NF; i++) { if (tolower($i) == tolower(a)) pa = i; if (tolower($i) == tolower(b)) pb = i } }
-    END { exit !(pa > pb) }'; }
 videoId=$(printf '0x%x' "$video")
 wmctrl -r video -b add,fullscreen
-within "above $videoId $petId" 30 || fail "the pet stayed above the full-screen window"
+within "window_above $videoId $petId" 30 || fail "the pet stayed above the full-screen window"
 xprop -id $petId _NET_WM_STATE | grep -q ABOVE && fail "the pet is still kept on top under a full-screen window"
 wmctrl -r video -b remove,fullscreen
-within "above $petId $videoId" 30 || fail "the pet did not come back above the window"
+within "window_above $petId $videoId" 30 || fail "the pet did not come back above the window"
 within "xprop -id $petId _NET_WM_STATE | grep -q ABOVE" 30 || fail "the pet is not kept on top again"
 xprop -id $petId _NET_WM_STATE | grep -q BELOW && fail "the pet is still kept below the others"
 echo "ok: the pet steps aside for a full-screen window and comes back"

@@ -204,7 +204,7 @@ TEST(Pimboload, StartsNoPetWhilePimboIsQuiet)
     install.start(launcher, "pimboload");
     EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
     std::string said;
-    EXPECT_TRUE(waitForError(launcher, said, "\"quietfrom\" holds \"tea time\"")) << said;
+    EXPECT_TRUE(waitForError(launcher, said, "the quiet hours \"quietfrom=tea time\"")) << said;
     stop(launcher);
 }
 

@@ -179,7 +179,7 @@ _display_start_wayland() {
     DESKTOP_PID=$!
     if [[ $1 == gnome-shell ]]; then
         # The shell runs no session of its own: its log says where XWayland is.
-        _display_within 'grep -q "GNOME Shell started" "$work/desktop.log" || ! _display_alive $DESKTOP_PID' 60
+        _display_within 'grep -qs "GNOME Shell started" "$work/desktop.log" || ! _display_alive $DESKTOP_PID' 60
         local number auth wayland
         number=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/desktop.log" | head -n1)
         auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
@@ -267,4 +267,44 @@ _display_not_up() {
         [[ -s $f ]] && { echo "-- $(basename "$f"):"; tail -n 40 "$f"; }
     done
     exit 77
+}
+
+# window_above A B: whether the window A stands above B in the stacking
+# order the window manager or compositor gives (ids in any hex form).
+window_above() {
+    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+        { for (i = 5; i <= NF; i++) { if (tolower($i) == a) pa = i; if (tolower($i) == b) pb = i } }
+        END { exit !(pa && pb && pa > pb) }'
+}
+
+# window_inside_screen ID [partly]: whether the whole of the window ID, its
+# frame left aside, lies on the screen (with "partly", whether any of it
+# does); says where it is when it does not.
+window_inside_screen() {
+    local info sx sy x y w h
+    read -r sx sy < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+    info=$(xwininfo -id "$1" 2>/dev/null) || { echo "window $1 is gone"; return 1; }
+    x=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
+    w=$(awk '/ Width:/{print $2}' <<<"$info")
+    h=$(awk '/ Height:/{print $2}' <<<"$info")
+    if [[ ${2:-} == partly ]]; then
+        ((x < sx && y < sy && x + w > 0 && y + h > 0)) && return 0
+    elif ((x >= 0 && y >= 0 && x + w <= sx && y + h <= sy)); then
+        return 0
+    fi
+    echo "window $1 at ${w}x${h}+${x}+${y} on a ${sx}x${sy} screen"
+    return 1
+}
+
+# window_seen ID: whether the window ID is on screen for the user: mapped,
+# neither hidden nor minimised by the window manager, and not asking for
+# attention as a window refused the focus does; says what it is when not.
+window_seen() {
+    local map state
+    map=$(xwininfo -id "$1" 2>/dev/null | awk '/Map State/{print $3}')
+    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
+    if [[ $map == IsViewable && $state != *_NET_WM_STATE_HIDDEN* && $state != *DEMANDS_ATTENTION* ]]; then return 0; fi
+    echo "window $1 is ${map:-gone}; ${state#*= }"
+    return 1
 }

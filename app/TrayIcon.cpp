@@ -1,0 +1,81 @@
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace pm {
+
+namespace {
+
+// Qt's own window for the icon in an XEmbed tray; there is none when the
+// icon goes to a StatusNotifier host over D-Bus.
+QWidget* xembedWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QSystemTrayIconSys"))
+            return window;
+    return nullptr;
+}
+
+// Whether the X window is mapped and viewable inside another client's window
+// (the tray's socket) rather than a child of the root.
+bool embeddedAndViewable(QWidget* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    bool embedded = false, viewable = false;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr)) {
+        embedded = tree->parent != XCB_WINDOW_NONE && tree->parent != tree->root;
+        std::free(tree);
+    }
+    if (xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
+        viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+    }
+    return embedded && viewable;
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(QMenu* menu, QObject* parent) : QObject(parent)
+{
+    icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    icon_->setObjectName(QStringLiteral("tray"));
+    icon_->setToolTip(QStringLiteral("Pocketmin"));
+    icon_->setContextMenu(menu);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::DoubleClick || why == QSystemTrayIcon::Trigger)
+            emit called(why == QSystemTrayIcon::DoubleClick);
+    });
+    icon_->show();
+}
+
+bool TrayIcon::showing() const
+{
+    if (!icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    if (QWidget* window = xembedWindow())
+        return window->isVisible() && embeddedAndViewable(window);
+    // No window of Qt's own: the icon went to a StatusNotifier host, which
+    // is there (else the tray would not count as available).
+    return true;
+}
+
+void TrayIcon::setToolTip(const QString& text)
+{
+    if (icon_->toolTip() != text)
+        icon_->setToolTip(text);
+}
+
+} // namespace pm
