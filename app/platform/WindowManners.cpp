@@ -70,6 +70,49 @@ void skipTaskbarAndPager(QWidget* window)
     xcb_flush(c);
 }
 
+namespace {
+
+// A message to the window manager about a mapped window, sent to the root.
+bool sendToWindowManager(QWidget* window, const char* type, uint32_t d0, uint32_t d1, uint32_t d2)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || window->windowHandle() == nullptr)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = atom(c, type);
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+void activateClicked(QWidget* window)
+{
+    window->activateWindow();
+    // As a pager asks it: kwin turns down an application's own request for a
+    // window that refused the keyboard until a moment ago.
+    sendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, XCB_NONE);
+}
+
+void raiseWithoutFocus(QWidget* window)
+{
+    window->raise();
+    // From a pager: the window manager does not second-guess it. No sibling:
+    // above every window of its layer.
+    sendToWindowManager(window, "_NET_RESTACK_WINDOW", 2, XCB_NONE, XCB_STACK_MODE_ABOVE);
+}
+
 void keepBelow(QWidget* window, bool below)
 {
     // The native window's flag changes the state in place; the widget's own
