@@ -123,8 +123,7 @@ int main(int argc, char* argv[])
     pm::startup::mark("pet window created");
     // Brought up by the launcher or the screen saver, he leaves the keyboard
     // where the user has it; started by the user's own hand he takes it.
-    const char* startedBy = std::getenv("POCKETMIN_STARTED_BY");
-    if (startedBy != nullptr && *startedBy != '\0')
+    if (pm::launcher::startedUnasked())
         form1.setAttribute(Qt::WA_ShowWithoutActivating);
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);

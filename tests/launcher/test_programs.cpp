@@ -116,11 +116,11 @@ TEST(Pimdoze, StartsOnePetWithoutArgumentsWhateverItIsGiven)
         ASSERT_TRUE(pimdoze.waitForFinished(10'000));
         EXPECT_EQ(pimdoze.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(pimdoze.exitCode(), 0);
-        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing"});
+        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing unasked=1"});
     }
 }
 
-TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
+TEST(Pimdoze, PassesOnWhyItWasRunAndThatNobodyAsked)
 {
     Install install;
     QProcess pimdoze;
@@ -129,7 +129,7 @@ TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
     pimdoze.setProcessEnvironment(env);
     pimdoze.start(qs(install.dir / "bin" / "pimdoze"), {QStringLiteral("/s")});
     ASSERT_TRUE(pimdoze.waitForFinished(10'000));
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle unasked=1"});
 }
 
 TEST(Pimdoze, EndsSilentlyWhenThePetIsMissing)
