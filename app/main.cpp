@@ -145,8 +145,12 @@ int main(int argc, char* argv[])
         others = std::make_unique<OtherWindows>(random, clock, paths, games);
         others->shootout.setFreed(&others->form3);
         presence.setFreedMp(&others->form3);
-        if (form1.testAttribute(Qt::WA_ShowWithoutActivating))
+        // The backdrop of a pet nobody asked for takes no keyboard at all: a
+        // click on it brings the pet forward with the keyboard.
+        if (form1.testAttribute(Qt::WA_ShowWithoutActivating)) {
             others->form2.setAttribute(Qt::WA_ShowWithoutActivating);
+            others->form2.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        }
         others->howspimbo.setAuthorPage(&others->cv);
         form1.setGallery(&others->shootout);
         others->shootout.setRecord(&record);
