@@ -220,6 +220,19 @@ void PetPresence::showAndRaise()
     pet_.activateWindow();
 }
 
+void PetPresence::appearInFront()
+{
+    if (!shown() || windowsHidden_)
+        return;
+    if (pet_.isMinimized()) {
+        const bool quietly = pet_.testAttribute(Qt::WA_ShowWithoutActivating);
+        pet_.setAttribute(Qt::WA_ShowWithoutActivating, true);
+        pet_.showNormal();
+        pet_.setAttribute(Qt::WA_ShowWithoutActivating, quietly);
+    }
+    raiseWithoutFocus(&pet_);
+}
+
 void PetPresence::write(const std::function<void()>& change)
 {
     try {

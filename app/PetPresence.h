@@ -50,6 +50,10 @@ public:
     // The menu's commands.
     void hideOrShow();
     void showAndRaise();
+    // A start nobody asked for found him running: in front of the other
+    // windows without the keyboard, unless he is hidden (quiet, or by the
+    // user's hand), which such a start does not undo.
+    void appearInFront();
     void setMute(bool mute);
     void quietForAnHour();
     void quietUntilTomorrow();

@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
         return *status;
     // One pet per settings folder: a second start brings the first to the
     // front and leaves the settings file alone.
-    const auto instance = pm::claimOrShow(pm::configDir());
+    const bool unasked = pm::launcher::startedUnasked();
+    const auto instance = pm::claimOrShow(pm::configDir(), !unasked);
     if (instance.anotherPetRuns) {
         if (!instance.shown)
             std::fprintf(stderr, "pimbopet: Pimbo Ploxby is running already\n");
@@ -123,7 +124,7 @@ int main(int argc, char* argv[])
     pm::startup::mark("pet window created");
     // Brought up by the launcher or the screen saver, he leaves the keyboard
     // where the user has it; started by the user's own hand he takes it.
-    if (pm::launcher::startedUnasked())
+    if (unasked)
         form1.setAttribute(Qt::WA_ShowWithoutActivating);
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
@@ -134,6 +135,7 @@ int main(int argc, char* argv[])
         form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
         presence.showAndRaise();
     });
+    showRequests.onAppear([&] { presence.appearInFront(); });
 
     // The other windows come right after the pet window's first frame is on
     // screen (or sooner, the moment one of the pet's rules needs one of them),

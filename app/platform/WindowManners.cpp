@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pm {
 
@@ -95,7 +96,49 @@ bool sendToWindowManager(QWidget* window, const char* type, uint32_t d0, uint32_
     return true;
 }
 
+// The name the running window manager gives itself (_NET_WM_NAME of its
+// _NET_SUPPORTING_WM_CHECK window), read once.
+const std::string& windowManagerName()
+{
+    static const std::string name = [] {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (x11 == nullptr)
+            return std::string();
+        xcb_connection_t* c = x11->connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+            const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 64);
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+            std::string value;
+            if (reply != nullptr)
+                value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            std::free(reply);
+            return value;
+        };
+        const std::string check = read(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        if (check.size() < 4)
+            return std::string();
+        xcb_window_t manager = 0;
+        std::memcpy(&manager, check.data(), 4);
+        return read(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    }();
+    return name;
+}
+
 } // namespace
+
+void raiseWithoutFocus(QWidget* window)
+{
+    window->raise();
+    // xfwm4 honours the plain raise, and takes a pager's request to restack
+    // as one to activate as well.
+    if (windowManagerName() == "Xfwm4")
+        return;
+    // From a pager: the window manager does not second-guess it. No sibling:
+    // above every window of its layer.
+    sendToWindowManager(window, "_NET_RESTACK_WINDOW", 2, XCB_NONE, XCB_STACK_MODE_ABOVE);
+}
 
 void activateClicked(QWidget* window)
 {
@@ -103,14 +146,6 @@ void activateClicked(QWidget* window)
     // As a pager asks it: kwin turns down an application's own request for a
     // window that refused the keyboard until a moment ago.
     sendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, XCB_NONE);
-}
-
-void raiseWithoutFocus(QWidget* window)
-{
-    window->raise();
-    // From a pager: the window manager does not second-guess it. No sibling:
-    // above every window of its layer.
-    sendToWindowManager(window, "_NET_RESTACK_WINDOW", 2, XCB_NONE, XCB_STACK_MODE_ABOVE);
 }
 
 void keepBelow(QWidget* window, bool below)

@@ -4,7 +4,8 @@
 #  1. a pet nobody asked for (the launcher's login, news and parliamentary
 #     starts, pimdoze with or without the idle reason) opens in front of the
 #     user's window and leaves the keyboard with it, also once he has left the
-#     top layer; one started by hand opens in front with the keyboard;
+#     top layer; one started by hand opens in front with the keyboard; a
+#     second start by pimdoze brings a running pet in front the same way;
 #  2. the resurrection question of such a pet takes none of the keys the user
 #     types into his window, and answers the keyboard once clicked.
 #
@@ -93,8 +94,8 @@ for row in "login maximised" "news maximised" "parliament overlapping" "pimdoze 
             [[ $(active) == "$pet" ]] || fail "started by hand, $when: the pet does not have the keyboard"
         elif [[ $how == idle && $desktop == xfwm4 ]]; then
             # xfwm4 gives the keyboard to the pet when it maps the black
-            # backdrop (which takes none) over the active window, whatever the
-            # pet asks; the user's window is covered then.
+            # backdrop (which takes none) over the active window; the user's
+            # window is covered then.
             [[ $(active) == "$user" ]] || echo "note: xfwm4 gave the keyboard to the idle pet over his backdrop"
         else
             [[ $(active) == "$user" ]] || fail "$how, $window window, $when: the keyboard went to $(xdotool getwindowname "$(active)")"
@@ -108,6 +109,30 @@ for row in "login maximised" "news maximised" "parliament overlapping" "pimdoze 
     echo "ok: $how start, $window window: in front, keyboard $([[ $how == hand ]] && echo taken || echo left alone)"
     endPet "$pet"
 done
+
+# A second start nobody asked for (pimdoze) while he runs behind the user's
+# window: he comes in front, the keyboard stays with the user.
+place maximised
+settings 0 0 100
+POCKETMIN_STARTED_BY=login "$bin/pimbopet" 2>"$work/pet.log" &
+started+=("$!")
+within '[[ -n "$(visible "^Pocketmin$")" ]]' 150 || fail "second start: no pet window"
+pet=$(visible "^Pocketmin$")
+sleep 1
+wmctrl -a work
+within "above $user $pet" 30 || fail "second start: the user's window did not come over the pet"
+env -u POCKETMIN_STARTED_BY "$bin/pimdoze"
+within "above $pet $user" 50 || fail "second start: the pet did not come in front"
+if [[ $desktop == xfwm4 ]]; then
+    # xfwm4 gives the keyboard to a running window that asks to be raised
+    # after another window was activated; a pager's restack it takes for an
+    # activation as well. Nothing else brings him in front there.
+    [[ $(active) == "$user" ]] || echo "note: xfwm4 gave the keyboard to the pet it raised"
+else
+    [[ $(active) == "$user" ]] || fail "second start: the keyboard went to $(xdotool getwindowname "$(active)")"
+fi
+echo "ok: a second start nobody asked for brings him in front, the keyboard left alone"
+endPet "$pet"
 
 # 2. A dead pet brought up for the login while the user types.
 place maximised
