@@ -77,9 +77,10 @@ namespace {
 bool sendToWindowManager(QWidget* window, const char* type, uint32_t d0, uint32_t d1, uint32_t d2)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window->windowHandle() == nullptr)
+    // The offscreen platform answers for X11 too, without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (c == nullptr || window->windowHandle() == nullptr)
         return false;
-    xcb_connection_t* c = x11->connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -102,9 +103,9 @@ const std::string& windowManagerName()
 {
     static const std::string name = [] {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (x11 == nullptr)
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (c == nullptr)
             return std::string();
-        xcb_connection_t* c = x11->connection();
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
             const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 64);
