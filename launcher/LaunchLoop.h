@@ -5,12 +5,14 @@
 // POCKETMIN_STARTED_BY. A started pet must take its lock within a few seconds;
 // one that does not leaves "loader" set, which is put back here. The loop ends
 // with its session, or when every mode is unticked. It says what it does, and
-// what it cannot use, on standard error, each thing once.
+// what it cannot use, on standard error, each thing once; what keeps a pet
+// away that the user asked for it tells the user as well.
 #pragma once
 
 #include "FullScreenWatch.h"
 #include "IdleTime.h"
 #include "SessionWatch.h"
+#include "UserNotice.h"
 #include "launcher/LaunchPlan.h"
 #include "launcher/RefusedWrites.h"
 #include "platform/Clock.h"
@@ -70,6 +72,7 @@ private:
     IdleTime idle_;
     FullScreenWatch fullScreen_;  // a start waiting for it comes when it leaves full screen
     SessionWatch session_;
+    UserNotice notice_;  // what keeps the pet away, told to the user too
     QTimer timer_;
     QTimer startTimer_;
     std::optional<PendingStart> pending_;

@@ -467,6 +467,53 @@ TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
     EXPECT_EQ(launcher.exitCode(), 0);
 }
 
+// What keeps the login pet away reaches the user as a notification, once,
+// where a notification server runs on the session bus.
+TEST(PimboloadSession, TellsTheUserOnceWhyThePetDidNotCome)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    QProcess bus;
+    const std::string address =
+        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    ASSERT_FALSE(address.empty());
+    Install install;
+    QProcess server;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(address));
+    server.setProcessEnvironment(env);
+    ASSERT_EQ(startServer(server, QStringLiteral(POCKETMIN_FAKE_NOTIFICATIONS), {qs(install.dir / "told")}),
+              "ready");
+
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said, "Pimbo was not started for the login")) << said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(install.dir / "told") && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    std::ifstream in(install.dir / "told");
+    std::vector<std::string> told;
+    for (std::string line; std::getline(in, line);)
+        told.push_back(line);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Pimbo could not come | Pimbo was not started for the login: the settings file ", 0), 0u)
+        << told[0];
+    EXPECT_NE(told[0].find("cannot be written."), std::string::npos) << told[0];
+    EXPECT_TRUE(install.records().empty());
+    stop(launcher);
+    server.kill();
+    server.waitForFinished(5000);
+    bus.kill();
+    bus.waitForFinished(5000);
+}
+
 // --- the login entry, written by the real pet ---------------------------------------------------
 
 // The pet installed with its launcher in a folder of its own, with the user's
