@@ -584,7 +584,10 @@ TEST(LaunchPlan, AnIdleStartThatWaitedIsDroppedOnceTheUserIsBack)
 // as their rules keep them: the briefing pet from 09:00 to 09:03, the
 // parliamentary one from 11:30 to 11:41, the idle one until the user closes
 // him. The user leaves at 08:55, so the desktop is idle past 5 minutes while
-// the briefing pet is up, and again while the parliamentary one is.
+// the briefing pet is up, and again while the parliamentary one is. Between
+// the two a film plays full screen from 10:00: the idle start that falls due
+// at 10:05 waits, and is dropped when the user comes back at 10:40 and leaves
+// full screen.
 TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLeaves)
 {
     Modes modes = ticked("INP");
@@ -597,6 +600,7 @@ TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLe
         DateTime now;
         int64_t idleMs;
         bool petUp;  // the pet started before is still up
+        bool film = false;
     };
     const Point steps[] = {
         {at(15, 8, 59, 30), 4 * minute + 30'000, false},
@@ -605,6 +609,11 @@ TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLe
         {at(15, 9, 3), 8 * minute, false},                // the briefing pet left: the idle start
         {at(15, 9, 3, 30), 8 * minute + 30'000, true},
         {at(15, 9, 10), 1'000, false},                    // the user is back and closed him
+        {at(15, 10, 0), 0, false, true},
+        {at(15, 10, 5), 5 * minute, false, true},         // held for the film
+        {at(15, 10, 30), 30 * minute, false, true},
+        {at(15, 10, 40, 6), 4'000, false},                // back, out of full screen: dropped
+        {at(15, 10, 40, 30), 28'000, false},
         {at(15, 11, 20), 4 * minute, false},
         {at(15, 11, 30, 0, 50), 5 * minute + 10'000, false},  // parliament (the idle passed over)
         {at(15, 11, 35), 10 * minute, true},
@@ -615,7 +624,8 @@ TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLe
     LaunchPlan plan;
     std::string starts;
     for (const Point& step : steps) {
-        const Decision decision = plan.decide({modes, step.now, step.idleMs, step.petUp, {}}, random);
+        const Decision decision =
+            plan.decide({modes, step.now, step.idleMs, step.petUp, {false, step.film}}, random);
         if (decision.newParlday)
             modes.parlday = decision.newParlday;
         if (decision.start == Reason::None)
