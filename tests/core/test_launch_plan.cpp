@@ -291,6 +291,14 @@ std::string pet(Reason startedBy, const Modes& modes)
     return what.empty() ? " plain" : what;
 }
 
+// Adds "hh:mm reason[ what]" to a day's starts, " | " between them.
+void noteStart(std::string& starts, const DateTime& now, Reason reason, const std::string& what = "")
+{
+    char when[16];
+    std::snprintf(when, sizeof when, "%02d:%02d", now.hour, now.minute);
+    starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(reason) + what;
+}
+
 // One day of a session: login at 08:59:30; the user at work over 09:00; away
 // from 09:15, so idle 5 minutes at 09:20; back at 09:30; the parliamentary
 // moment at 11:30; at work again over 12:00. Every pet started is gone by the
@@ -322,12 +330,8 @@ std::string day(Modes modes, bool told = true)
         EXPECT_FALSE(decision.stop);
         if (decision.newParlday)
             modes.parlday = decision.newParlday;
-        if (decision.start == Reason::None)
-            continue;
-        char when[16];
-        std::snprintf(when, sizeof when, "%02d:%02d", step.now.hour, step.now.minute);
-        starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(decision.start)
-            + pet(told ? decision.start : Reason::None, modes);
+        if (decision.start != Reason::None)
+            noteStart(starts, step.now, decision.start, pet(told ? decision.start : Reason::None, modes));
     }
     EXPECT_TRUE(random.done());
     return starts;
@@ -628,11 +632,8 @@ TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLe
             plan.decide({modes, step.now, step.idleMs, step.petUp, {false, step.film}}, random);
         if (decision.newParlday)
             modes.parlday = decision.newParlday;
-        if (decision.start == Reason::None)
-            continue;
-        char when[16];
-        std::snprintf(when, sizeof when, "%02d:%02d", step.now.hour, step.now.minute);
-        starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(decision.start);
+        if (decision.start != Reason::None)
+            noteStart(starts, step.now, decision.start);
     }
     EXPECT_EQ(starts, "09:00 news | 09:03 idle | 11:30 parliament | 11:41 idle | 11:55 idle");
     EXPECT_TRUE(random.done());

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -411,6 +412,16 @@ std::string startServer(QProcess& server, const QString& program, const QStringL
     return out.substr(0, out.find('\n'));
 }
 
+// A session bus of the test's own: its address (empty if it did not start),
+// or nothing when there is no dbus-daemon.
+std::optional<std::string> startSessionBus(QProcess& bus)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return std::nullopt;
+    return startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+}
+
 TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -442,12 +453,11 @@ TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 
 TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon";
     QProcess bus;
-    const std::string address =
-        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
     ASSERT_FALSE(address.empty());
 
     Install install;
@@ -471,12 +481,11 @@ TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
 // where a notification server runs on the session bus.
 TEST(PimboloadSession, TellsTheUserOnceWhyThePetDidNotCome)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon";
     QProcess bus;
-    const std::string address =
-        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
     ASSERT_FALSE(address.empty());
     Install install;
     QProcess server;
