@@ -71,6 +71,10 @@ void Backdrop::belongTo(bool shown)
 void Backdrop::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // While the window manager maps a backdrop that takes no keyboard over the
+    // active window, the pet takes none either: xfwm4 would hand it to him.
+    if (pet_ && pet_->testAttribute(Qt::WA_ShowWithoutActivating) && pet_->windowHandle())
+        pet_->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     // xfwm4 hands the keyboard to the pet when it maps a backdrop that takes
     // none and already owns him: a pet nobody asked for becomes the
     // backdrop's once it is on the screen.
@@ -113,6 +117,8 @@ void Backdrop::raisePet(bool clicked)
         // mutter puts a window it did not focus under the active one
         raiseWithoutFocus(this);
         raiseWithoutFocus(pet_);
+        if (QWindow* pet = pet_->windowHandle())
+            pet->setFlag(Qt::WindowDoesNotAcceptFocus, false);
         return;
     }
     pet_->raise();

@@ -92,11 +92,6 @@ for row in "login maximised" "news maximised" "parliament overlapping" "pimdoze 
         within "above $pet $user" 20 || fail "$how, $window window, $when: the pet is behind the user's window"
         if [[ $how == hand ]]; then
             [[ $(active) == "$pet" ]] || fail "started by hand, $when: the pet does not have the keyboard"
-        elif [[ $how == idle && $desktop == xfwm4 ]]; then
-            # xfwm4 gives the keyboard to the pet when it maps the black
-            # backdrop (which takes none) over the active window; the user's
-            # window is covered then.
-            [[ $(active) == "$user" ]] || echo "note: xfwm4 gave the keyboard to the idle pet over his backdrop"
         else
             [[ $(active) == "$user" ]] || fail "$how, $window window, $when: the keyboard went to $(xdotool getwindowname "$(active)")"
         fi
