@@ -118,14 +118,8 @@ wmctrl -a work
 within "above $user $pet" 30 || fail "second start: the user's window did not come over the pet"
 env -u POCKETMIN_STARTED_BY "$bin/pimdoze"
 within "above $pet $user" 50 || fail "second start: the pet did not come in front"
-if [[ $desktop == xfwm4 ]]; then
-    # xfwm4 gives the keyboard to a running window that asks to be raised
-    # after another window was activated; a pager's restack it takes for an
-    # activation as well. Nothing else brings him in front there.
-    [[ $(active) == "$user" ]] || echo "note: xfwm4 gave the keyboard to the pet it raised"
-else
-    [[ $(active) == "$user" ]] || fail "second start: the keyboard went to $(xdotool getwindowname "$(active)")"
-fi
+sleep 1
+[[ $(active) == "$user" ]] || fail "second start: the keyboard went to $(xdotool getwindowname "$(active)")"
 echo "ok: a second start nobody asked for brings him in front, the keyboard left alone"
 endPet "$pet"
 
