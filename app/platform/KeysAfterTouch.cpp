@@ -1,5 +1,6 @@
 #include "platform/KeysAfterTouch.h"
 
+#include "platform/BlockedClicks.h"
 #include "platform/WindowManners.h"
 
 #include <QApplication>
@@ -16,6 +17,23 @@ KeysAfterTouch::KeysAfterTouch(QWidget* box) : QObject(box), box_(box)
     box->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     // Every key goes through the application before its widget sees it.
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+}
+
+KeysAfterTouch::~KeysAfterTouch()
+{
+    if (qApp != nullptr)
+        qApp->removeNativeEventFilter(this);
+}
+
+bool KeysAfterTouch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (open_ || eventType != "xcb_generic_event_t" || message == nullptr)
+        return false;
+    const uint32_t pressedOn = x11PressedWindow(message);
+    if (pressedOn != 0 && QWidget::find(pressedOn) != nullptr)
+        QTimer::singleShot(0, this, &KeysAfterTouch::openKeys);  // after Qt has dealt with the press
+    return false;
 }
 
 bool KeysAfterTouch::within(QObject* watched) const
@@ -29,6 +47,7 @@ void KeysAfterTouch::openKeys()
         return;
     open_ = true;
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(this);
     if (QWindow* window = box_->windowHandle())
         window->setFlag(Qt::WindowDoesNotAcceptFocus, false);  // in place: no new map
     box_->setAttribute(Qt::WA_ShowWithoutActivating, false);

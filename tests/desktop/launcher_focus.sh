@@ -123,30 +123,40 @@ sleep 1
 echo "ok: a second start nobody asked for brings him in front, the keyboard left alone"
 endPet "$pet"
 
-# 2. A dead pet brought up for the login while the user types.
-place maximised
-settings 0 0 -5
-POCKETMIN_STARTED_BY=login "$bin/pimbopet" 2>"$work/pet.log" &
-petPid=$!
-started+=("$petPid")
-within '[[ -n "$(visible "^Message Box$")" ]]' 300 || fail "no resurrection question"
-box=$(visible "^Message Box$")
-above "$box" "$user" || fail "the question is behind the user's window"
-[[ $(active) == "$user" ]] || fail "the question took the keyboard"
-for typed in "nothing new" "hello world"; do
-    xdotool type --delay 40 "$typed"
-    xdotool key Return
-    sleep 0.5
-    [[ -n "$(visible "^Message Box$")" ]] && _display_alive "$petPid" \
-        || fail "typing \"$typed\" into the user's window answered the question"
+# 2. A dead pet brought up for the login while the user types; then the user
+#    clicks the question, or the pet behind it, and answers by the keyboard.
+for clicked in question pet; do
+    place maximised
+    settings 0 0 -5
+    POCKETMIN_STARTED_BY=login "$bin/pimbopet" 2>"$work/pet.log" &
+    petPid=$!
+    started+=("$petPid")
+    within '[[ -n "$(visible "^Message Box$")" ]]' 300 || fail "no resurrection question"
+    box=$(visible "^Message Box$")
+    pet=$(visible "^Pocketmin$")
+    within "above $box $user" 20 || fail "the question is behind the user's window"
+    [[ $(active) == "$user" ]] || fail "the question took the keyboard"
+    for typed in "nothing new" "hello world"; do
+        xdotool type --delay 40 "$typed"
+        xdotool key Return
+        sleep 0.5
+        [[ -n "$(visible "^Message Box$")" ]] && _display_alive "$petPid" \
+            || fail "typing \"$typed\" into the user's window answered the question"
+    done
+    grep -q '^health=-5' "$POCKETMIN_CONFIG_DIR/pimbo.INI" \
+        || fail "the pet was saved: $(grep health "$POCKETMIN_CONFIG_DIR/pimbo.INI")"
+    echo "ok: the keys typed for the user's window answered nothing"
+    target=$box
+    [[ $clicked == pet ]] && target=$pet
+    eval "$(xwininfo -id "$(hex "$target")" | awk '/Absolute upper-left X/{print "tx="$4} /Absolute upper-left Y/{print "ty="$4}')"
+    # The box beside its buttons, or the pet's picture.
+    if [[ $clicked == pet ]]; then xdotool mousemove $((tx + 80)) $((ty + 120)) click 1
+    else xdotool mousemove $((tx + 12)) $((ty + 12)) click 1; fi
+    within '[[ $(active) == "$box" ]]' 30 || fail "a click on the $clicked did not give the question the keyboard"
+    xdotool key y
+    within '[[ -z "$(visible "^Message Box$")" ]]' 30 || fail "after a click on the $clicked the question did not answer the y key"
+    _display_alive "$petPid" || fail "the pet ended on Yes"
+    echo "ok: with the $clicked clicked, the question answers the keyboard"
+    endPet "$pet"
 done
-grep -q '^health=-5' "$POCKETMIN_CONFIG_DIR/pimbo.INI" || fail "the pet was saved: $(grep health "$POCKETMIN_CONFIG_DIR/pimbo.INI")"
-echo "ok: the keys typed for the user's window answered nothing"
-eval "$(xwininfo -id "$(hex "$box")" | awk '/Absolute upper-left X/{print "bx="$4} /Absolute upper-left Y/{print "by="$4}')"
-xdotool mousemove $((bx + 12)) $((by + 12)) click 1  # the box, beside its buttons
-within '[[ $(active) == "$box" ]]' 30 || fail "the clicked question did not take the keyboard"
-xdotool key y
-within '[[ -z "$(visible "^Message Box$")" ]]' 30 || fail "the clicked question did not answer the y key"
-_display_alive "$petPid" || fail "the pet ended on Yes"
-echo "ok: clicked, the question answers the keyboard"
 exit 0
