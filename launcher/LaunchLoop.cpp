@@ -1,5 +1,6 @@
 #include "LaunchLoop.h"
 
+#include "launcher/Autostart.h"
 #include "launcher/Modes.h"
 #include "platform/Backups.h"
 #include "platform/FileLock.h"
@@ -33,7 +34,9 @@ bool processLives(qint64 pid)
 
 } // namespace
 
-LaunchLoop::LaunchLoop(Places places, bool loginBehind) : places_(std::move(places)), plan_(loginBehind)
+LaunchLoop::LaunchLoop(Places places, bool loginBehind)
+    : places_(std::move(places)), plan_(loginBehind),
+      notice_(QString::fromStdString((places_.programs / launcher::launcherProgramName).string()))
 {
     random_.randomize(clockSeed(clock_.now()));
     steady_.start();
@@ -177,8 +180,10 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
     std::error_code error;
     for (const auto& needed : {pet, program}) {
         if (!std::filesystem::exists(needed, error)) {
-            say("Cannot start Pimbo for " + std::string(launcher::describe(reason)) + ": there is no "
-                + needed.string() + ".");
+            const std::string why = "Cannot start Pimbo for " + std::string(launcher::describe(reason))
+                + ": there is no " + needed.string() + ".";
+            say(why);
+            notice_.tell(why);
             if (parlday)
                 keepParlday(*parlday);
             return;
@@ -198,8 +203,10 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
         changes.push_back({launcher::modesSection, launcher::parldayKey, launcher::formatMoment(*parlday)});
     if (writable && !writeSettings(changes)) {
         // Without "loader" the pet would not know to leave again: better none.
-        say("Pimbo was not started for " + std::string(launcher::describe(reason))
-            + ": the settings file cannot be written.");
+        const std::string why = "Pimbo was not started for " + std::string(launcher::describe(reason))
+            + ": the settings file " + places_.settingsFile.string() + " cannot be written.";
+        say(why);
+        notice_.tell(why);
         return;
     }
     QProcess process;
@@ -253,6 +260,8 @@ void LaunchLoop::checkStart()
     const bool reset = writeSettings({{launcher::modesSection, "loader", "0"}});
     say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why
         + (reset ? "; \"loader\" is back to 0." : "; \"loader\" could not be put back to 0."));
+    if (!session_.displayGone())
+        notice_.tell("Pimbo did not come for " + std::string(launcher::describe(reason)) + ": " + why + ".");
 }
 
 void LaunchLoop::keepParlday(const launcher::Moment& parlday)

@@ -43,6 +43,11 @@ uint32_t pressedWindow(const unsigned char* event)
 
 } // namespace
 
+uint32_t x11PressedWindow(const void* event)
+{
+    return pressedWindow(static_cast<const unsigned char*>(event));
+}
+
 BlockedClickWatch::BlockedClickWatch(QWidget* window) : QObject(window), window_(window)
 {
     QCoreApplication::instance()->installNativeEventFilter(this);

@@ -9,9 +9,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace pm {
+
+// The X11 window a pointer press (a core ButtonPress, or an XInput 2 press or
+// touch) is reported on, as Qt's xcb platform hands it to native event
+// filters; 0 for any other event.
+uint32_t x11PressedWindow(const void* event);
 
 class BlockedClickWatch : public QObject, public QAbstractNativeEventFilter {
 public:

@@ -21,6 +21,8 @@ namespace pm {
 namespace {
 
 constexpr char request[] = "show\n";
+// A second start nobody asked for: in front, the keyboard left where it is.
+constexpr char unaskedRequest[] = "appear\n";
 constexpr char reply[] = "shown\n";
 
 std::uint64_t fnv1a(const std::string& text)
@@ -55,15 +57,16 @@ sockaddr_un addressOf(const std::filesystem::path& socketPath)
 }
 
 // One try: connect, ask, wait a moment for the answer.
-bool askOnce(const std::filesystem::path& socketPath)
+bool askOnce(const std::filesystem::path& socketPath, bool byHand)
 {
+    const std::string asked = byHand ? request : unaskedRequest;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     sockaddr_un address = addressOf(socketPath);
     bool shown = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == sizeof request - 1) {
+        && ::send(fd, asked.data(), asked.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(asked.size())) {
         std::string answer;
         pollfd wait{fd, POLLIN, 0};
         while (answer.size() < sizeof reply - 1 && ::poll(&wait, 1, 2000) == 1) {
@@ -110,7 +113,7 @@ PetClaim claimPet(const std::filesystem::path& configFolder)
     return claim;
 }
 
-PetClaim claimOrShow(const std::filesystem::path& configFolder)
+PetClaim claimOrShow(const std::filesystem::path& configFolder, bool byHand)
 {
     const auto socketPath = petSocketPath(configFolder);
     PetClaim claim;
@@ -118,7 +121,7 @@ PetClaim claimOrShow(const std::filesystem::path& configFolder)
         claim = claimPet(configFolder);
         if (!claim.anotherPetRuns)
             return claim;
-        if (!socketPath.empty() && askOnce(socketPath)) {
+        if (!socketPath.empty() && askOnce(socketPath, byHand)) {
             claim.shown = true;
             return claim;
         }
@@ -127,13 +130,13 @@ PetClaim claimOrShow(const std::filesystem::path& configFolder)
     return claim;
 }
 
-bool askRunningPetToShow(const std::filesystem::path& socketPath)
+bool askRunningPetToShow(const std::filesystem::path& socketPath, bool byHand)
 {
     if (socketPath.empty())
         return false;
     // A pet that took the lock a moment ago may not listen yet.
     for (int attempt = 0; attempt < 30; ++attempt) {
-        if (askOnce(socketPath))
+        if (askOnce(socketPath, byHand))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -234,8 +237,9 @@ void ShowRequests::readPeer(int peer)
         return;
     }
     // One request a connection: the answer, and the connection ends.
-    if (state.received.compare(0, end + 1, request) == 0) {
-        show_();
+    const bool unasked = state.received.compare(0, end + 1, unaskedRequest) == 0;
+    if (unasked || state.received.compare(0, end + 1, request) == 0) {
+        (unasked && appear_ ? appear_ : show_)();
         ::send(peer, reply, sizeof reply - 1, MSG_NOSIGNAL);
     }
     dropPeer(peer);

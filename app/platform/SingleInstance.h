@@ -5,11 +5,13 @@
 // asks the running pet through the socket to show and raise his window, and
 // ends without touching the settings file.
 //
-// The socket takes one request, "show", and answers "shown"; it answers only
-// a peer of the same user. Nothing else is read from it. It serves a few
-// connections at a time and closes one that has not sent its whole request
-// within 2 s, so no client can take the descriptors the pet's saves and his
-// display need; the others wait in the listening queue.
+// The socket takes one request, "show" (started by the user's hand: shown,
+// raised and given the keyboard) or "appear" (started by something else: shown
+// in front without the keyboard), and answers "shown"; it answers only a peer
+// of the same user. Nothing else is read from it. It serves a few connections
+// at a time and closes one that has not sent its whole request within 2 s, so
+// no client can take the descriptors the pet's saves and his display need;
+// the others wait in the listening queue.
 //
 // The socket lives in $XDG_RUNTIME_DIR when the user can create files there,
 // else in the settings folder.
@@ -49,11 +51,11 @@ PetClaim claimPet(const std::filesystem::path& configFolder);
 // The start's whole check: the lock, or else the running pet asked to show
 // himself. A pet on his way out (his lock still held, his socket gone) is
 // waited for a few seconds, and then this start takes over.
-PetClaim claimOrShow(const std::filesystem::path& configFolder);
+PetClaim claimOrShow(const std::filesystem::path& configFolder, bool byHand = true);
 
 // The second start's request, without Qt: true once the running pet said it
 // shows himself. Waits a few seconds for a pet that is still starting.
-bool askRunningPetToShow(const std::filesystem::path& socketPath);
+bool askRunningPetToShow(const std::filesystem::path& socketPath, bool byHand = true);
 
 // The running pet's side: calls show for each request of the same user. A
 // plain socket watched by the event loop; an idle socket wakes nothing.
@@ -67,6 +69,8 @@ public:
                  QObject* parent = nullptr);
     ~ShowRequests() override;
     bool listening() const { return listener_ >= 0; }
+    // What "appear" does; without it, the same as "show".
+    void onAppear(std::function<void()> appear) { appear_ = std::move(appear); }
 
 private:
     void acceptPeers();
@@ -85,6 +89,7 @@ private:
     QTimer* sweep_ = nullptr;
     std::map<int, Peer> peers_;
     std::function<void()> show_;
+    std::function<void()> appear_;
 };
 
 } // namespace pm

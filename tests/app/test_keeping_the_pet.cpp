@@ -218,6 +218,25 @@ TEST(SecondStart, TheRunningPetShowsHimselfWhenAsked)
     EXPECT_FALSE(std::filesystem::exists(socket));  // gone with the pet
 }
 
+// A second start nobody asked for asks him to appear (in front, without the
+// keyboard), one by the user's hand to show himself.
+TEST(SecondStart, AStartNobodyAskedForAsksHimToAppearOnly)
+{
+    TempDir dir;
+    const auto socket = dir / "pet.socket";
+    std::string heard;
+    ShowRequests pet(socket, [&] { heard += "show "; });
+    pet.onAppear([&] { heard += "appear "; });
+    ASSERT_TRUE(pet.listening());
+    for (const bool byHand : {false, true}) {
+        auto asked = std::async(std::launch::async, [&] { return askRunningPetToShow(socket, byHand); });
+        while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(asked.get());
+    }
+    EXPECT_EQ(heard, "appear show ");
+}
+
 // Whatever else comes down the socket shows nothing and gets no answer; the
 // connection ends.
 TEST(SecondStart, TheSocketAnswersNothingButAShowRequest)

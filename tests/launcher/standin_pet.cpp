@@ -31,6 +31,8 @@ int main(int argc, char* argv[])
     line += " loader=" + settings.find("pimbo1", "loader").value_or("missing");
     if (const char* by = std::getenv(pm::launcher::startedByVariable))
         line += std::string(" by=") + by;
+    if (const char* unasked = std::getenv(pm::launcher::notByHandVariable))
+        line += std::string(" unasked=") + unasked;
     line += "\n";
     if (FILE* out = std::fopen(record, "a")) {
         std::fputs(line.c_str(), out);

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <iterator>
 #include <string>
@@ -118,11 +119,11 @@ TEST(Pimdoze, StartsOnePetWithoutArgumentsWhateverItIsGiven)
         ASSERT_TRUE(pimdoze.waitForFinished(10'000));
         EXPECT_EQ(pimdoze.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(pimdoze.exitCode(), 0);
-        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing"});
+        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing unasked=1"});
     }
 }
 
-TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
+TEST(Pimdoze, PassesOnWhyItWasRunAndThatNobodyAsked)
 {
     Install install;
     QProcess pimdoze;
@@ -131,7 +132,7 @@ TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
     pimdoze.setProcessEnvironment(env);
     pimdoze.start(qs(install.dir / "bin" / "pimdoze"), {QStringLiteral("/s")});
     ASSERT_TRUE(pimdoze.waitForFinished(10'000));
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle unasked=1"});
 }
 
 TEST(Pimdoze, EndsSilentlyWhenThePetIsMissing)
@@ -452,6 +453,16 @@ std::string startServer(QProcess& server, const QString& program, const QStringL
     return out.substr(0, out.find('\n'));
 }
 
+// A session bus of the test's own: its address (empty if it did not start),
+// or nothing when there is no dbus-daemon.
+std::optional<std::string> startSessionBus(QProcess& bus)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return std::nullopt;
+    return startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+}
+
 TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -483,12 +494,11 @@ TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 
 TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon";
     QProcess bus;
-    const std::string address =
-        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
     ASSERT_FALSE(address.empty());
 
     Install install;
@@ -506,6 +516,52 @@ TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
     EXPECT_TRUE(waitForError(launcher, said, "the session bus went away: the launcher ends.")) << said;
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
     EXPECT_EQ(launcher.exitCode(), 0);
+}
+
+// What keeps the login pet away reaches the user as a notification, once,
+// where a notification server runs on the session bus.
+TEST(PimboloadSession, TellsTheUserOnceWhyThePetDidNotCome)
+{
+    QProcess bus;
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
+    ASSERT_FALSE(address.empty());
+    Install install;
+    QProcess server;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(address));
+    server.setProcessEnvironment(env);
+    ASSERT_EQ(startServer(server, QStringLiteral(POCKETMIN_FAKE_NOTIFICATIONS), {qs(install.dir / "told")}),
+              "ready");
+
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said, "Pimbo was not started for the login")) << said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(install.dir / "told") && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    std::ifstream in(install.dir / "told");
+    std::vector<std::string> told;
+    for (std::string line; std::getline(in, line);)
+        told.push_back(line);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Pimbo could not come | Pimbo was not started for the login: the settings file ", 0), 0u)
+        << told[0];
+    EXPECT_NE(told[0].find("cannot be written."), std::string::npos) << told[0];
+    EXPECT_TRUE(install.records().empty());
+    stop(launcher);
+    server.kill();
+    server.waitForFinished(5000);
+    bus.kill();
+    bus.waitForFinished(5000);
 }
 
 // --- the login entry, written by the real pet ---------------------------------------------------
