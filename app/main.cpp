@@ -252,7 +252,7 @@ int main(int argc, char* argv[])
     pm::startup::watchFirstPaint(&form1);
     // Started by the user's own hand he comes, quiet or not; a pet the
     // launcher starts in his quiet hours stays hidden.
-    if (startedBy == nullptr || *startedBy == '\0')
+    if (!unasked)
         presence.endQuietNow();
     presence.applySettings();
     if (presence.shown())

@@ -536,7 +536,7 @@ TEST(PimboloadSession, TellsTheUserOnceWhyThePetDidNotCome)
     ASSERT_EQ(startServer(server, QStringLiteral(POCKETMIN_FAKE_NOTIFICATIONS), {qs(install.dir / "told")}),
               "ready");
 
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nhealth=100\n");
     fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
     QProcess launcher;
     launcher.setProcessEnvironment(env);
