@@ -4,6 +4,11 @@
 // window does nothing at all and nothing shows why. This watch sees the X11
 // button presses on their way in and, for a press on its window while a modal
 // window is open, brings the modal windows back up and to the front.
+//
+// Qt drops a window manager's close request for a blocked window just the
+// same: with a dialog of the pet open, his close box did nothing. The watch
+// sees that request too and closes its window itself, which a modal window
+// does not stop; the open dialogs end with it.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -34,6 +39,8 @@ public:
 
 private:
     QWidget* window_;
+    uint32_t wmProtocols_ = 0;
+    uint32_t wmDeleteWindow_ = 0;
 };
 
 } // namespace pm
