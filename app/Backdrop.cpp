@@ -1,5 +1,7 @@
 #include "Backdrop.h"
 
+#include "platform/WindowManners.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWindow>
@@ -69,7 +71,15 @@ void Backdrop::belongTo(bool shown)
 void Backdrop::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    belongTo(true);
+    // While the window manager maps a backdrop that takes no keyboard over the
+    // active window, the pet takes none either: xfwm4 would hand it to him.
+    if (pet_ && pet_->testAttribute(Qt::WA_ShowWithoutActivating) && pet_->windowHandle())
+        pet_->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    // xfwm4 hands the keyboard to the pet when it maps a backdrop that takes
+    // none and already owns him: a pet nobody asked for becomes the
+    // backdrop's once it is on the screen.
+    if (!pet_ || !pet_->testAttribute(Qt::WA_ShowWithoutActivating))
+        belongTo(true);
     raiseAtPaint_ = true;
 }
 
@@ -86,20 +96,31 @@ void Backdrop::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (raiseAtPaint_) {
         raiseAtPaint_ = false;
-        raisePet();
+        belongTo(true);
+        raisePet(false);
     }
 }
 
 void Backdrop::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    raisePet();
+    raisePet(true);
 }
 
-void Backdrop::raisePet()
+// A pet nobody asked for (the idle desktop, a screen saver) comes over his
+// backdrop without the keyboard; the user's click on the backdrop gives it.
+void Backdrop::raisePet(bool clicked)
 {
     if (!pet_ || !pet_->isVisible())
         return;
+    if (!clicked && pet_->testAttribute(Qt::WA_ShowWithoutActivating)) {
+        // mutter puts a window it did not focus under the active one
+        raiseWithoutFocus(this);
+        raiseWithoutFocus(pet_);
+        if (QWindow* pet = pet_->windowHandle())
+            pet->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        return;
+    }
     pet_->raise();
     pet_->activateWindow();
 }

@@ -27,7 +27,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void raisePet();
+    void raisePet(bool clicked);
     void belongTo(bool shown);
 
     QPointer<QWidget> pet_;

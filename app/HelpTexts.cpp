@@ -139,25 +139,21 @@ const Text policy =
 const Text modesHeading = "Choose when Pimbo appears:";
 
 const Text startupMode =
-    "Desktop pet: the launcher, pimboload, starts Pimbo every time you log in. It is run by "
-    "the autostart entry %1, which Pimbo wrote when he first started (and writes again if "
-    "it has gone when you tick a mode here). He stays until you close him.";
+    "Desktop pet: the launcher pimboload brings Pimbo up every time you log in (its "
+    "autostart entry is %1, written again if it has gone), and he stays until you close him.";
 
 const Text idleMode =
-    "Idle mode: Pimbo comes out when nobody is looking, with a black screen behind him. "
-    "Turn it on in the launcher\u2019s own \"Idle mode settings\" (run pimboload --settings, or "
-    "choose it from the launcher\u2019s menu entry): \"Start Pimbo when the desktop has been "
-    "idle for N minutes\". It goes with any mode below: only a start for the idle desktop "
-    "brings the black screen, and that Pimbo stays until you close him.";
+    "Idle mode: Pimbo comes out on a black screen when nobody is looking, and stays until "
+    "you close him. Turn it on in the launcher\u2019s \"Idle mode settings\" (its menu entry, "
+    "or pimboload --settings). It goes with any mode below.";
 
 const Text newsMode =
     "News briefings: on the hour, every hour, the launcher brings Pimbo up for three minutes "
     "of statements. Then he saves himself and leaves.";
 
 const Text parliamentaryMode =
-    "Parliamentary mode: like the House itself, Pimbo sits only now and then. The launcher "
-    "brings him up on a random day, about one day in every so many; he says his piece and "
-    "is gone within minutes.";
+    "Parliamentary mode: like the House itself, Pimbo sits only now and then: on a random "
+    "day, about one in every so many, he says his piece and is gone within minutes.";
 
 const Text oneModeAtATime =
     "Only one of the three can be ticked. With none ticked, Pimbo comes only when you start "

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <algorithm>
+#include <initializer_list>
 #include <system_error>
 #include <utility>
 
@@ -192,9 +194,9 @@ void HelpWindow::buildAboutTab(QWidget* page)
     title->setPalette(p);
     title->setGeometry(8, 12, 533, 36);
 
-    for (QLabel* label : {prose(page, "Label2", helptexts::notAToy, {24, 64, 501, 84}),
-                          prose(page, "Label3", helptexts::wantsToBeLiked, {24, 156, 501, 66}),
-                          prose(page, "Label4", helptexts::isFree, {24, 240, 501, 84})})
+    for (QLabel* label : {prose(page, "Label2", helptexts::notAToy, {24, 64, 501, 90}),
+                          prose(page, "Label3", helptexts::wantsToBeLiked, {24, 158, 501, 72}),
+                          prose(page, "Label4", helptexts::isFree, {24, 240, 501, 92})})
         label->setFont(systemFont(14));
 
     auto* zanvil = new QPushButton(QStringLiteral("Zanvil Orbeck: The author of the Pocketmin"), page);
@@ -223,13 +225,26 @@ void HelpWindow::buildModesTab(QWidget* page)
     heading->setFont(bold);
 
     checkBox4_ = modeBox(page, "CheckBox4", "Pimbo appears every day on startup", {16, 34, 320, 17});
-    prose(page, "Label6", displayText(helptexts::startupMode).arg(autostartEntryPath()),
-          {36, 52, 497, 50});
-    prose(page, "Label7", helptexts::idleMode, {16, 106, 517, 66});
+    auto* startup = prose(page, "Label6", displayText(helptexts::startupMode).arg(autostartEntryPath()),
+                          {36, 52, 497, 50});
+    auto* idle = prose(page, "Label7", helptexts::idleMode, {16, 106, 517, 66});
     checkBox2_ = modeBox(page, "CheckBox2", "News Media Ploxby", {16, 180, 320, 17});
-    prose(page, "Label8", helptexts::newsMode, {36, 198, 497, 34});
+    auto* news = prose(page, "Label8", helptexts::newsMode, {36, 198, 497, 34});
     checkBox3_ = modeBox(page, "CheckBox3", "Parliamentary Ploxby", {16, 246, 320, 17});
-    prose(page, "Label9", helptexts::parliamentaryMode, {36, 264, 497, 50});
+    auto* parliament = prose(page, "Label9", helptexts::parliamentaryMode, {36, 264, 497, 50});
+    // A text longer than its place (a long settings path in it) gets the lines
+    // it needs, and what follows moves down into the room the others leave.
+    int bottom = 0;
+    for (QWidget* item : std::initializer_list<QWidget*>{checkBox4_, startup, idle, checkBox2_, news,
+                                                         checkBox3_, parliament}) {
+        QRect place = item->geometry();
+        if (auto* text = qobject_cast<QLabel*>(item))
+            place.setHeight(std::max(place.height(), text->heightForWidth(place.width())));
+        if (place.top() < bottom + 2)
+            place.moveTop(bottom + 2);
+        item->setGeometry(place);
+        bottom = place.bottom() + 1;
+    }
 
     auto* days = new QLabel(QStringLiteral("Pimbo appears randomly one day in:"), page);
     days->setObjectName(QStringLiteral("Label10"));
@@ -253,7 +268,7 @@ void HelpWindow::buildRiddanceTab(QWidget* page)
 {
     const QString removal = displayText(helptexts::removal)
                                 .arg(shownPath(settingsFile_.parent_path()), autostartEntryPath());
-    auto* how = prose(page, "Label14", removal, {16, 12, 517, 300});
+    auto* how = prose(page, "Label14", removal, {16, 12, 517, 314});
     how->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the commands can be copied
     auto* joke = prose(page, "Label15", helptexts::removalJoke, {16, 330, 517, 110});
     QFont italic = joke->font();

@@ -24,6 +24,11 @@
 
 namespace pm {
 
+namespace {
+// How long a window raised without the keyboard refuses it.
+constexpr int raiseSettleMs = 500;
+} // namespace
+
 PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWindow& pet,
                          FullScreenWatch* watch)
     : QObject(&pet), settingsFile_(std::move(settingsFile)), clock_(clock), pet_(pet), watch_(watch)
@@ -253,6 +258,29 @@ void PetPresence::showAndRaise()
     pet_.show();
     pet_.raise();
     pet_.activateWindow();
+}
+
+void PetPresence::appearInFront()
+{
+    if (!shown() || windowsHidden_)
+        return;
+    if (pet_.isMinimized()) {
+        const bool quietly = pet_.testAttribute(Qt::WA_ShowWithoutActivating);
+        pet_.setAttribute(Qt::WA_ShowWithoutActivating, true);
+        pet_.showNormal();
+        pet_.setAttribute(Qt::WA_ShowWithoutActivating, quietly);
+    }
+    // xfwm4 hands the keyboard to a window that asks to be raised, unless it
+    // takes none while the window manager deals with the raise (measured: a
+    // moment later is too soon, 300 ms is enough).
+    QWindow* window = pet_.windowHandle();
+    const bool refusing = window && (window->flags() & Qt::WindowDoesNotAcceptFocus);
+    if (window)
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    raiseWithoutFocus(&pet_);
+    if (window)
+        QTimer::singleShot(raiseSettleMs, window,
+                           [window, refusing] { window->setFlag(Qt::WindowDoesNotAcceptFocus, refusing); });
 }
 
 void PetPresence::write(const std::function<void()>& change)

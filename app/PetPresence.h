@@ -59,6 +59,10 @@ public:
     // The present quiet is over: an hour or a night asked for is forgotten,
     // and a daily span that holds now comes back at its next start.
     void endQuietNow();
+    // A start nobody asked for found him running: in front of the other
+    // windows without the keyboard, unless he is hidden (quiet, or by the
+    // user's hand), which such a start does not undo.
+    void appearInFront();
     void setMute(bool mute);
     void quietForAnHour();
     void quietUntilTomorrow();

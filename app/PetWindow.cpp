@@ -12,6 +12,7 @@
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/KeysAfterTouch.h"
 #include "platform/Pictures.h"
 #include "platform/Placement.h"
 #include "platform/StartupTrace.h"
@@ -81,16 +82,27 @@ private:
     QPixmap picture_;
 };
 
-// A message box of the pet's: it opens beside the pet window, not over him.
+// A message box of the pet's: it opens beside the pet window, not over him,
+// and in front of the other windows. Asked while the pet window is not the
+// active one (the user works elsewhere), it leaves the keyboard where it is
+// and takes no key until he clicks it.
 class BesideBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    BesideBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
+              QWidget* pet)
+        : QMessageBox(icon, caption, text, buttons, pet)
+    {
+        if (pet != nullptr && !pet->isActiveWindow())
+            new KeysAfterTouch(this);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);  // takes its size, and its place over the pet
         placeBeside(this, parentWidget());
+        if (testAttribute(Qt::WA_ShowWithoutActivating))
+            raiseWithoutFocus(this);
     }
 };
 
@@ -615,6 +627,11 @@ void PetWindow::setStayOnTop(bool onTop)
         window->setFlag(Qt::WindowStaysOnTopHint, onTop);
     else
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Leaving the top layer he keeps his place in front of the others: some
+    // window managers would put a window they did not focus under the active
+    // one. Later the windows the user brings forward cover him as any other.
+    if (!onTop && !steppedAside_ && isVisible())
+        raiseWithoutFocus(this);
 }
 
 void PetWindow::stepAside(bool aside)
@@ -673,9 +690,6 @@ void PetWindow::quit()
 bool PetWindow::askYesNo(const std::string& caption, const std::string& text)
 {
     Question box(displayText(caption), displayText(text), this);
-    // Asked in a pet the launcher brought up, it waits for the user's click
-    // rather than taking the keyboard.
-    box.setAttribute(Qt::WA_ShowWithoutActivating, testAttribute(Qt::WA_ShowWithoutActivating));
     // The life tick that asked is still running, and a timer never calls into
     // its own running handler again; while the question is open, a second timer
     // keeps the ticks coming, nested inside the tick that asked.

@@ -104,7 +104,8 @@ int main(int argc, char* argv[])
         return *status;
     // One pet per settings folder: a second start brings the first to the
     // front and leaves the settings file alone.
-    const auto instance = pm::claimOrShow(pm::configDir());
+    const bool unasked = pm::launcher::startedUnasked();
+    const auto instance = pm::claimOrShow(pm::configDir(), !unasked);
     if (instance.anotherPetRuns) {
         if (!instance.shown)
             std::fprintf(stderr, "pimbopet: Pimbo Ploxby is running already\n");
@@ -135,11 +136,12 @@ int main(int argc, char* argv[])
     pm::SdlMediaPlayer music(pm::SdlMediaPlayer::Kind::Music);
     const auto data = pm::dataDir();
     const pm::PetPaths paths{pm::prepareSettingsFile(pm::configDir(), data), data};
-    if (!pm::settingsFileReady(paths.settingsFile, data))
-        return 1;
-    // Held for the whole run, so the launcher can tell that a pet is up.
+    // Held for the whole run, so the launcher can tell that a pet is up; taken
+    // before a damaged file's question, which the launcher then waits for.
     const auto petLock = pm::FileLock::take(paths.settingsFile.parent_path() / pm::petLockFileName,
                                             pm::FileLock::Mode::Shared);
+    if (!pm::settingsFileReady(paths.settingsFile, data, clock.now()))
+        return 1;
     // The first start puts the launcher into the user's login, as the old
     // installer did with its start-up shortcut.
     if (auto error = pm::launcher::loginEntryAtStart(paths.settingsFile, pm::launcher::autostartDir(),
@@ -159,8 +161,7 @@ int main(int argc, char* argv[])
     pm::startup::mark("pet window created");
     // Brought up by the launcher or the screen saver, he leaves the keyboard
     // where the user has it; started by the user's own hand he takes it.
-    const char* startedBy = std::getenv("POCKETMIN_STARTED_BY");
-    if (startedBy != nullptr && *startedBy != '\0')
+    if (unasked)
         form1.setAttribute(Qt::WA_ShowWithoutActivating);
     pm::FullScreenWatch fullScreen;
     pm::PetPresence presence(paths.settingsFile, clock, form1, fullScreen.available() ? &fullScreen : nullptr);
@@ -191,8 +192,12 @@ int main(int argc, char* argv[])
         },
         .backdrop = [&] {
             others.form2 = std::make_unique<pm::Backdrop>();
-            if (form1.testAttribute(Qt::WA_ShowWithoutActivating))
+            // The backdrop of a pet nobody asked for takes no keyboard at all:
+            // a click on it brings the pet forward with the keyboard.
+            if (form1.testAttribute(Qt::WA_ShowWithoutActivating)) {
                 others.form2->setAttribute(Qt::WA_ShowWithoutActivating);
+                others.form2->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+            }
             return others.form2.get();
         },
         .sponsor = [&] {
@@ -244,13 +249,14 @@ int main(int argc, char* argv[])
             form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
             presence.showAndRaise();
         });
+        showRequests->onAppear([&] { presence.appearInFront(); });
         pm::startup::mark("after the first paint: day's backup, tray icon, socket");
     });
 
     pm::startup::watchFirstPaint(&form1);
     // Started by the user's own hand he comes, quiet or not; a pet the
     // launcher starts in his quiet hours stays hidden.
-    if (startedBy == nullptr || *startedBy == '\0')
+    if (!unasked)
         presence.endQuietNow();
     presence.applySettings();
     if (presence.shown())

@@ -1,6 +1,7 @@
 #include "IdleSettingsDialog.h"
 
 #include "launcher/Modes.h"
+#include "platform/Backups.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
@@ -67,6 +68,15 @@ bool IdleSettingsDialog::idleModeOn() const { return scsav_->isChecked(); }
 // Both keys in one save; a refused save leaves the dialog open to try again.
 void IdleSettingsDialog::accept()
 {
+    // A damaged or cut file is the pet's to ask about, never ours to write.
+    const backups::Condition condition = backups::inspectSettings(settingsFile_);
+    if (backups::isDamaged(condition) || backups::isIncomplete(condition)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("The idle mode was not saved: Pimbo's settings file is "
+                                            "damaged (%1). Start Pimbo, who asks what to do with it.")
+                                 .arg(QString::fromLatin1(backups::describe(condition))));
+        return;
+    }
     try {
         IniFile(settingsFile_).write({
             {launcher::modesSection, "scsav", scsav_->isChecked() ? "1" : "0"},

@@ -1,6 +1,8 @@
 #include "LaunchLoop.h"
 
+#include "launcher/Autostart.h"
 #include "launcher/Modes.h"
+#include "platform/Backups.h"
 #include "platform/FileLock.h"
 #include "presence/Presence.h"
 
@@ -32,7 +34,9 @@ bool processLives(qint64 pid)
 
 } // namespace
 
-LaunchLoop::LaunchLoop(Places places, bool loginBehind) : places_(std::move(places)), plan_(loginBehind)
+LaunchLoop::LaunchLoop(Places places, bool loginBehind)
+    : places_(std::move(places)), plan_(loginBehind),
+      notice_(QString::fromStdString((places_.programs / launcher::launcherProgramName).string()))
 {
     random_.randomize(clockSeed(clock_.now()));
     steady_.start();
@@ -79,7 +83,7 @@ void LaunchLoop::end(const std::string& why)
     timer_.stop();
     startTimer_.stop();
     // A pet started a moment ago on a session that is over will not come up.
-    if (pending_ && !FileLock::isHeld(places_.petLock))
+    if (pending_ && pending_->loaderWritten && !FileLock::isHeld(places_.petLock))
         writeSettings({{launcher::modesSection, "loader", "0"}});
     pending_.reset();
     QCoreApplication::exit(0);
@@ -149,6 +153,9 @@ bool LaunchLoop::writeSettings(const std::vector<IniFile::Change>& changes)
 {
     if (!refused_.mayTry(steady_.elapsed()))
         return false;
+    // A damaged or cut file is the pet's to ask about, never ours to write.
+    if (backups::inspectSettings(places_.settingsFile) != backups::Condition::Good)
+        return false;
     try {
         IniFile(places_.settingsFile).writeAll(changes);
     } catch (const SettingsError& refused) {
@@ -173,21 +180,33 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
     std::error_code error;
     for (const auto& needed : {pet, program}) {
         if (!std::filesystem::exists(needed, error)) {
-            say("Cannot start Pimbo for " + std::string(launcher::describe(reason)) + ": there is no "
-                + needed.string() + ".");
+            const std::string why = "Cannot start Pimbo for " + std::string(launcher::describe(reason))
+                + ": there is no " + needed.string() + ".";
+            say(why);
+            notice_.tell(why);
             if (parlday)
                 keepParlday(*parlday);
             return;
         }
     }
 
+    // Nothing is written into a damaged or cut file: the pet is started as it
+    // is, takes his lock, and asks the user what to do with it.
+    const backups::Condition condition = backups::inspectSettings(places_.settingsFile);
+    const bool writable = condition == backups::Condition::Good;
+    if (!writable && condition != backups::Condition::Missing)
+        say("The settings file is " + std::string(backups::isIncomplete(condition) ? "incomplete" : "damaged")
+            + " (" + backups::describe(condition) + "): nothing is written into it, and Pimbo, "
+            "started without \"loader\", asks what to do with it.");
     std::vector<IniFile::Change> changes{{launcher::modesSection, "loader", "1"}};
     if (parlday)
         changes.push_back({launcher::modesSection, launcher::parldayKey, launcher::formatMoment(*parlday)});
-    if (!writeSettings(changes)) {
+    if (writable && !writeSettings(changes)) {
         // Without "loader" the pet would not know to leave again: better none.
-        say("Pimbo was not started for " + std::string(launcher::describe(reason))
-            + ": the settings file cannot be written.");
+        const std::string why = "Pimbo was not started for " + std::string(launcher::describe(reason))
+            + ": the settings file " + places_.settingsFile.string() + " cannot be written.";
+        say(why);
+        notice_.tell(why);
         return;
     }
     QProcess process;
@@ -199,11 +218,12 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
         say("Cannot start " + program.string() + " for " + launcher::describe(reason) + ".");
-        writeSettings({{launcher::modesSection, "loader", "0"}});
+        if (writable)
+            writeSettings({{launcher::modesSection, "loader", "0"}});
         return;
     }
     say(std::string("Started Pimbo for ") + launcher::describe(reason) + ".");
-    pending_ = PendingStart{reason, reason == Reason::Idle ? 0 : pid, {}};
+    pending_ = PendingStart{reason, reason == Reason::Idle ? 0 : pid, writable, {}};
     pending_->since.start();
     startTimer_.start();
 }
@@ -216,7 +236,8 @@ void LaunchLoop::checkStart()
 {
     if (!pending_)
         return;
-    const bool loaderRead = !IniFile(places_.settingsFile).ReadBool(launcher::modesSection, "loader", false);
+    const bool loaderRead = pending_->loaderWritten
+        && !IniFile(places_.settingsFile).ReadBool(launcher::modesSection, "loader", false);
     if (FileLock::isHeld(places_.petLock) || loaderRead) {
         pending_.reset();
         startTimer_.stop();
@@ -226,14 +247,21 @@ void LaunchLoop::checkStart()
     if (!ended && pending_->since.elapsed() < startGraceMs)
         return;
     const Reason reason = pending_->reason;
+    const bool wroteLoader = pending_->loaderWritten;
     pending_.reset();
     startTimer_.stop();
     std::string why = ended ? "pimbopet ended before it came up" : "no pet came up within 10 seconds";
     if (session_.displayGone())
         why += " (the X display is gone)";
+    if (!wroteLoader) {
+        say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why + ".");
+        return;
+    }
     const bool reset = writeSettings({{launcher::modesSection, "loader", "0"}});
     say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why
         + (reset ? "; \"loader\" is back to 0." : "; \"loader\" could not be put back to 0."));
+    if (!session_.displayGone())
+        notice_.tell("Pimbo did not come for " + std::string(launcher::describe(reason)) + ": " + why + ".");
 }
 
 void LaunchLoop::keepParlday(const launcher::Moment& parlday)

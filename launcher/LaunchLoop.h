@@ -3,14 +3,18 @@
 // only reads the settings file, asks whether a pet holds its lock and how long
 // the desktop has been idle, and starts the pet, telling it why in
 // POCKETMIN_STARTED_BY. A started pet must take its lock within a few seconds;
-// one that does not leaves "loader" set, which is put back here. The loop ends
+// one that does not leaves "loader" set, which is put back here. A damaged or
+// cut settings file (platform/Backups.h) gets no "loader": the pet is started
+// on it as it is and takes his lock before he asks the user about it. The loop ends
 // with its session, or when every mode is unticked. It says what it does, and
-// what it cannot use, on standard error, each thing once.
+// what it cannot use, on standard error, each thing once; what keeps a pet
+// away that the user asked for it tells the user as well.
 #pragma once
 
 #include "FullScreenWatch.h"
 #include "IdleTime.h"
 #include "SessionWatch.h"
+#include "UserNotice.h"
 #include "launcher/LaunchPlan.h"
 #include "launcher/RefusedWrites.h"
 #include "platform/Clock.h"
@@ -50,6 +54,7 @@ private:
     struct PendingStart {
         launcher::Reason reason;
         qint64 pid = 0;  // of the pet itself; 0 when it was started through pimdoze
+        bool loaderWritten = true;  // false: the file was damaged, and only the lock tells
         QElapsedTimer since;
     };
 
@@ -70,6 +75,7 @@ private:
     IdleTime idle_;
     FullScreenWatch fullScreen_;  // a start waiting for it comes when it leaves full screen
     SessionWatch session_;
+    UserNotice notice_;  // what keeps the pet away, told to the user too
     QTimer timer_;
     QTimer startTimer_;
     std::optional<PendingStart> pending_;

@@ -8,6 +8,7 @@
 #include "IdleSettingsDialog.h"
 #include "IdleTime.h"
 #include "LaunchLoop.h"
+#include "UserNotice.h"
 #include "launcher/Autostart.h"
 #include "platform/FileLock.h"
 #include "platform/Paths.h"
@@ -25,7 +26,9 @@ namespace {
 constexpr const char* usage =
     "Usage: pimboload                   bring Pimbo up in the modes chosen in his help window\n"
     "       pimboload --no-login-start  the same, from the middle of a session: no start for the login\n"
-    "       pimboload --settings        choose whether Pimbo comes up when the desktop is idle\n";
+    "       pimboload --settings        choose whether Pimbo comes up when the desktop is idle\n"
+    "       pimboload --tell TEXT       show TEXT in a small box (the launcher's own use, when\n"
+    "                                   no notification server runs)\n";
 
 int runLauncher(int argc, char* argv[], const std::filesystem::path& settings, bool loginBehind)
 {
@@ -78,6 +81,8 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settings") == 0) {
             settingsDialog = true;
+        } else if (std::strcmp(argv[i], "--tell") == 0 && i + 1 < argc) {
+            return pm::showNoticeBox(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--no-login-start") == 0) {
             loginBehind = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

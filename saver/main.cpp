@@ -1,12 +1,15 @@
 // pimdoze: the screen saver's companion. Whenever the desktop falls idle and
 // it is run (by the launcher pimboload in idle mode, or by any screen saver
 // pointed at it), it starts the pet program installed beside it and ends at
-// once, without waiting and without passing anything on. Its own command line
-// is ignored, so run, configure and preview requests all do the same. It
+// once, without waiting. It passes on no reason (the pet follows his mode
+// keys as for any untold start), only that nobody asked for him by hand, so
+// that he shows without taking the keyboard. Its own command line is ignored, so run, configure and preview requests all do the same. It
 // shows no window, and says nothing when the pet cannot be started.
+#include "launcher/StartReason.h"
 #include "platform/Paths.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 // The module description of the old saver: "SCRNSAVE" marks the program as a
@@ -19,6 +22,11 @@
 int main()
 {
     const auto pet = pm::programDir() / "pimbopet";
-    QProcess::startDetached(QString::fromStdString(pet.string()), {});
+    QProcess process;
+    process.setProgram(QString::fromStdString(pet.string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(pm::launcher::notByHandVariable), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.startDetached();
     return 0;
 }

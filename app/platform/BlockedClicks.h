@@ -4,14 +4,26 @@
 // window does nothing at all and nothing shows why. This watch sees the X11
 // button presses on their way in and, for a press on its window while a modal
 // window is open, brings the modal windows back up and to the front.
+//
+// Qt drops a window manager's close request for a blocked window just the
+// same: with a dialog of the pet open, his close box did nothing. The watch
+// sees that request too and closes its window itself, which a modal window
+// does not stop; the open dialogs end with it.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace pm {
+
+// The X11 window a pointer press (a core ButtonPress, or an XInput 2 press or
+// touch) is reported on, as Qt's xcb platform hands it to native event
+// filters; 0 for any other event.
+uint32_t x11PressedWindow(const void* event);
 
 class BlockedClickWatch : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -27,6 +39,8 @@ public:
 
 private:
     QWidget* window_;
+    uint32_t wmProtocols_ = 0;
+    uint32_t wmDeleteWindow_ = 0;
 };
 
 } // namespace pm

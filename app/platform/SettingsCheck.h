@@ -1,10 +1,18 @@
-// The settings file before the pet reads it. A damaged file (see
-// platform/Backups.h) is reported in a box that offers the newest good
-// backup, or, when there is none, a fresh start with the damaged file kept
-// beside it as "pimbo.INI.damaged"; nothing is written over the file until
-// the user has answered. A good file is left as it is: the day's backup
-// (backups::rotateIfDue) is taken once the pet's first frame is on the screen.
+// The settings file before the pet reads it (the test is platform/Backups.h).
+// Nothing is written over the file until the user has answered, and whatever
+// replaces it, the file as it was is kept first under a name of its own
+// ("pimbo.INI.damaged-YYYYMMDD-HHMMSS"), which the box names.
+//   * A damaged file: the box offers the newest good backup, or, when there
+//     is none, a fresh start; No leaves the file as it is and ends the start.
+//     Something that is not a file at all is moved aside, never deleted.
+//   * An incomplete file (cut short): the box offers the newest complete
+//     backup, or to go on with what is there; the sections it lost come back
+//     from the installed file, empty when there is none.
+//   * A good file is left as it is: the day's backup (backups::rotateIfDue)
+//     is taken once the pet's first frame is on the screen.
 #pragma once
+
+#include "platform/Clock.h"
 
 #include <filesystem>
 
@@ -12,6 +20,7 @@ namespace pm {
 
 // False when the user chose to leave the damaged file alone: the pet must not
 // start on it.
-bool settingsFileReady(const std::filesystem::path& settings, const std::filesystem::path& dataFolder);
+bool settingsFileReady(const std::filesystem::path& settings,
+                       const std::filesystem::path& dataFolder, const DateTime& today);
 
 } // namespace pm

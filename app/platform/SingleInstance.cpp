@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -20,6 +21,8 @@ namespace pm {
 namespace {
 
 constexpr char request[] = "show\n";
+// A second start nobody asked for: in front, the keyboard left where it is.
+constexpr char unaskedRequest[] = "appear\n";
 constexpr char reply[] = "shown\n";
 
 std::uint64_t fnv1a(const std::string& text)
@@ -54,15 +57,16 @@ sockaddr_un addressOf(const std::filesystem::path& socketPath)
 }
 
 // One try: connect, ask, wait a moment for the answer.
-bool askOnce(const std::filesystem::path& socketPath)
+bool askOnce(const std::filesystem::path& socketPath, bool byHand)
 {
+    const std::string asked = byHand ? request : unaskedRequest;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     sockaddr_un address = addressOf(socketPath);
     bool shown = false;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == sizeof request - 1) {
+        && ::send(fd, asked.data(), asked.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(asked.size())) {
         std::string answer;
         pollfd wait{fd, POLLIN, 0};
         while (answer.size() < sizeof reply - 1 && ::poll(&wait, 1, 2000) == 1) {
@@ -88,7 +92,10 @@ std::filesystem::path petSocketPath(const std::filesystem::path& configFolder)
                       + ".socket";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         const std::filesystem::path path = std::filesystem::path(runtime) / name;
-        if (std::filesystem::is_directory(runtime, error) && fitsSocketName(path))
+        // A runtime folder the user cannot create in takes no socket: the
+        // settings folder does then, for the pet and a second start alike.
+        if (std::filesystem::is_directory(runtime, error) && ::access(runtime, W_OK | X_OK) == 0
+            && fitsSocketName(path))
             return path;
     }
     const auto inFolder = configFolder / "pimbopet.socket";
@@ -106,7 +113,7 @@ PetClaim claimPet(const std::filesystem::path& configFolder)
     return claim;
 }
 
-PetClaim claimOrShow(const std::filesystem::path& configFolder)
+PetClaim claimOrShow(const std::filesystem::path& configFolder, bool byHand)
 {
     const auto socketPath = petSocketPath(configFolder);
     PetClaim claim;
@@ -114,7 +121,7 @@ PetClaim claimOrShow(const std::filesystem::path& configFolder)
         claim = claimPet(configFolder);
         if (!claim.anotherPetRuns)
             return claim;
-        if (!socketPath.empty() && askOnce(socketPath)) {
+        if (!socketPath.empty() && askOnce(socketPath, byHand)) {
             claim.shown = true;
             return claim;
         }
@@ -123,13 +130,13 @@ PetClaim claimOrShow(const std::filesystem::path& configFolder)
     return claim;
 }
 
-bool askRunningPetToShow(const std::filesystem::path& socketPath)
+bool askRunningPetToShow(const std::filesystem::path& socketPath, bool byHand)
 {
     if (socketPath.empty())
         return false;
     // A pet that took the lock a moment ago may not listen yet.
     for (int attempt = 0; attempt < 30; ++attempt) {
-        if (askOnce(socketPath))
+        if (askOnce(socketPath, byHand))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -164,6 +171,9 @@ ShowRequests::ShowRequests(const std::filesystem::path& socketPath, std::functio
     listener_ = fd;
     notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ShowRequests::acceptPeers);
+    sweep_ = new QTimer(this);
+    sweep_->setInterval(250);
+    connect(sweep_, &QTimer::timeout, this, &ShowRequests::dropLatePeers);
 }
 
 ShowRequests::~ShowRequests()
@@ -179,7 +189,7 @@ ShowRequests::~ShowRequests()
 
 void ShowRequests::acceptPeers()
 {
-    for (;;) {
+    while (peers_.size() < maxPeers) {
         const int peer = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (peer < 0)
             return;
@@ -188,8 +198,23 @@ void ShowRequests::acceptPeers()
             continue;
         }
         auto* notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
-        peers_[peer] = Peer{notifier, {}};
+        peers_[peer] = Peer{notifier, {}, std::chrono::steady_clock::now() + requestTimeout};
         connect(notifier, &QSocketNotifier::activated, this, [this, peer] { readPeer(peer); });
+        sweep_->start();
+    }
+    // Full: the others wait in the queue, holding descriptors of their own,
+    // not the pet's, until one of these goes.
+    notifier_->setEnabled(false);
+}
+
+void ShowRequests::dropLatePeers()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = peers_.begin(); it != peers_.end();) {
+        const int peer = it->first;
+        ++it;
+        if (peers_.at(peer).deadline <= now)
+            dropPeer(peer);
     }
 }
 
@@ -212,8 +237,9 @@ void ShowRequests::readPeer(int peer)
         return;
     }
     // One request a connection: the answer, and the connection ends.
-    if (state.received.compare(0, end + 1, request) == 0) {
-        show_();
+    const bool unasked = state.received.compare(0, end + 1, unaskedRequest) == 0;
+    if (unasked || state.received.compare(0, end + 1, request) == 0) {
+        (unasked && appear_ ? appear_ : show_)();
         ::send(peer, reply, sizeof reply - 1, MSG_NOSIGNAL);
     }
     dropPeer(peer);
@@ -229,6 +255,10 @@ void ShowRequests::dropPeer(int peer)
     found->second.notifier->deleteLater();
     peers_.erase(found);
     ::close(peer);
+    if (peers_.empty())
+        sweep_->stop();
+    if (notifier_ && !notifier_->isEnabled())
+        notifier_->setEnabled(true);
 }
 
 } // namespace pm

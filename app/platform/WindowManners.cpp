@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace pm {
 
@@ -70,32 +71,81 @@ void skipTaskbarAndPager(QWidget* window)
     xcb_flush(c);
 }
 
-std::string windowManagerName()
+namespace {
+
+// A message to the window manager about a mapped window, sent to the root.
+bool sendToWindowManager(QWidget* window, const char* type, uint32_t d0, uint32_t d1, uint32_t d2)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr)
-        return {};
-    xcb_connection_t* c = x11->connection();
-    if (c == nullptr)
-        return {};
+    // The offscreen platform answers for X11 too, without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (c == nullptr || window->windowHandle() == nullptr)
+        return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    // EWMH: the root names a window of the manager's, which carries its name.
-    auto property = [c](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
-        std::string value;
-        if (reply && reply->type == type)
-            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        std::free(reply);
-        return value;
-    };
-    const std::string check = property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t))
-        return {};
-    xcb_window_t manager;
-    std::memcpy(&manager, check.data(), sizeof manager);
-    return property(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = atom(c, type);
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+// Read once: _NET_WM_NAME of the window _NET_SUPPORTING_WM_CHECK names.
+std::string windowManagerName()
+{
+    static const std::string name = [] {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (c == nullptr)
+            return std::string();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+            const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 64);
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+            std::string value;
+            if (reply != nullptr)
+                value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            std::free(reply);
+            return value;
+        };
+        const std::string check = read(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        if (check.size() < 4)
+            return std::string();
+        xcb_window_t manager = 0;
+        std::memcpy(&manager, check.data(), 4);
+        return read(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    }();
+    return name;
+}
+
+void raiseWithoutFocus(QWidget* window)
+{
+    window->raise();
+    // xfwm4 honours the plain raise, and takes a pager's request to restack
+    // as one to activate as well.
+    if (windowManagerName() == "Xfwm4")
+        return;
+    // From a pager: the window manager does not second-guess it. No sibling:
+    // above every window of its layer.
+    sendToWindowManager(window, "_NET_RESTACK_WINDOW", 2, XCB_NONE, XCB_STACK_MODE_ABOVE);
+}
+
+void activateClicked(QWidget* window)
+{
+    window->activateWindow();
+    // As a pager asks it: kwin turns down an application's own request for a
+    // window that refused the keyboard until a moment ago.
+    sendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, XCB_NONE);
 }
 
 void keepBelow(QWidget* window, bool below)

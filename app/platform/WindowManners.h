@@ -30,6 +30,18 @@ std::string windowManagerName();
 // application is active.
 void keepBelow(QWidget* window, bool below);
 
+// Puts a shown window in front of the other windows of its layer without
+// giving it the keyboard: a plain raise, and the same asked of the window
+// manager as a pager would (_NET_RESTACK_WINDOW), since a window manager that
+// keeps a window it did not focus below the active one (openbox, xfwm4)
+// ignores the raise of an application that is not active. Off X11 a plain
+// raise.
+void raiseWithoutFocus(QWidget* window);
+
+// Gives the keyboard to a window the user has just clicked, also where the
+// window manager would turn down the application's own request.
+void activateClicked(QWidget* window);
+
 // Where a window whose frame is `frame` goes so that it lies inside `area`:
 // moved just enough; one larger than the area keeps its top-left corner in it.
 QRect fitInside(const QRect& frame, const QRect& area);

@@ -75,14 +75,22 @@ Decision LaunchPlan::decide(const PlanInputs& in, Random& random)
         wakeIn(millisecondsUntil(now, next) + wakeMarginMs);
     }
 
+    bool idleFellDue = false;
+    bool userActive = false;
     if (modes.scsav) {
         if (idleMs) {
             // A drop of the idle time is the user at work: a new period begins.
             const int64_t thresholdMs = int64_t{modes.savtim} * 60'000;
-            if (*idleMs < thresholdMs || (lastIdleMs_ && *idleMs < *lastIdleMs_))
+            userActive = *idleMs < thresholdMs || (lastIdleMs_ && *idleMs < *lastIdleMs_);
+            if (userActive) {
                 idleGiven_ = false;
-            if (*idleMs >= thresholdMs && !idleGiven_) {
+                idlePassedOver_ = false;
+            }
+            // A period passed over for another pet gets its own once he is gone.
+            if (*idleMs >= thresholdMs && (!idleGiven_ || (idlePassedOver_ && !in.petRunning))) {
                 idleGiven_ = true;
+                idlePassedOver_ = false;
+                idleFellDue = true;
                 give(Reason::Idle);
             }
             lastIdleMs_ = idleMs;
@@ -91,6 +99,7 @@ Decision LaunchPlan::decide(const PlanInputs& in, Random& random)
         wakeIn(idlePollMs);
     } else {
         idleGiven_ = false;
+        idlePassedOver_ = false;
         lastIdleMs_.reset();
     }
 
@@ -98,6 +107,10 @@ Decision LaunchPlan::decide(const PlanInputs& in, Random& random)
     // due; a briefing only while its hour's minutes last.
     if (waiting_ == Reason::News
         && (here.day * 24 + now.hour != waitingHour_ || now.minute > newsWindowMinutes))
+        waiting_ = Reason::None;
+    // An idle start that waited: the desktop is no longer idle once the user
+    // has been at it.
+    if (waiting_ == Reason::Idle && (userActive || !modes.scsav))
         waiting_ = Reason::None;
     if (due == Reason::None)
         due = waiting_;
@@ -119,6 +132,10 @@ Decision LaunchPlan::decide(const PlanInputs& in, Random& random)
         else
             decision.start = due;
     }
+    // The idle period was met by another pet (one up already, or one started
+    // for another reason now): the idle start comes when he has gone.
+    if (idleFellDue && decision.start != Reason::Idle && decision.held != Reason::Idle)
+        idlePassedOver_ = true;
     decision.sleepMs = std::max<int64_t>(decision.sleepMs, wakeMarginMs);
     return decision;
 }

@@ -18,9 +18,11 @@
 //            appearance the next day is drawn from tomorrow on;
 //   scsav    when the idle time reaches savtim minutes, through pimdoze, once
 //            per idle period: the next one starts when the idle time drops
-//            (the user did something).
+//            (the user did something). A period met by a pet up for another
+//            reason gets its idle start when that pet has gone, if the user
+//            has not come back meanwhile.
 // A start that is due while a pet runs is not made, and counts as given: the
-// pet is on the desktop already. With every mode unticked the launcher has
+// pet is on the desktop already (an idle period's start waits for him to go). With every mode unticked the launcher has
 // nothing left to do and ends.
 #pragma once
 
@@ -38,7 +40,8 @@ namespace pm::launcher {
 // What the desktop asks of a start that is due. While Pimbo is quiet nothing
 // starts, and the start counts as given; while a full-screen window has the
 // desktop (and he steps aside for it) the start waits until it leaves full
-// screen. A news briefing that waited past its minutes is dropped.
+// screen. A news briefing that waited past its minutes is dropped, and so is
+// an idle start once the user has been at the desktop since it fell due.
 struct Courtesy {
     bool quiet = false;
     bool startWaits = false;
@@ -100,6 +103,7 @@ private:
     bool loginDone_ = false;
     std::optional<int64_t> briefedHour_;  // hours since 1970-01-01, local
     bool idleGiven_ = false;
+    bool idlePassedOver_ = false;  // the period's start was not made: another pet had the desktop
     std::optional<int64_t> lastIdleMs_;
     std::optional<Moment> drawn_;  // the moment drawn last, in case the file did not keep it
     Reason waiting_ = Reason::None;  // held back for a full-screen window

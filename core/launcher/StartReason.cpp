@@ -42,6 +42,13 @@ Reason startedByFromEnvironment()
     return value ? parseStartedBy(value) : Reason::None;
 }
 
+bool startedUnasked()
+{
+    const char* reason = std::getenv(startedByVariable);
+    const char* unasked = std::getenv(notByHandVariable);
+    return (reason != nullptr && *reason != '\0') || (unasked != nullptr && std::string_view(unasked) == "1");
+}
+
 LauncherRules launcherRules(Reason startedBy, bool loader, bool scsav, bool newsb, bool parl)
 {
     const auto follows = [&](Reason rule) { return startedBy == Reason::None || startedBy == rule; };

@@ -1,5 +1,5 @@
 // Why the pet was started, and which of the launcher's rules that start
-// follows. The launcher pimboload starts the pet for one reason at a time (the
+// follows; and whether anybody asked for him at all. The launcher pimboload starts the pet for one reason at a time (the
 // login, a news briefing, the parliamentary day or the idle desktop) and says
 // which in the environment variable POCKETMIN_STARTED_BY; pimdoze passes its
 // environment on untouched. A pet told why it was started follows that
@@ -20,6 +20,10 @@ enum class Reason { None, Login, News, Parliament, Idle };
 const char* describe(Reason reason);
 
 inline constexpr const char* startedByVariable = "POCKETMIN_STARTED_BY";
+// Set to "1" by pimdoze: the pet comes up because a screen saver ran it, not
+// by the user's hand, so he shows without taking the keyboard. It says no
+// reason: an untold pet still follows every rule its mode keys ask for.
+inline constexpr const char* notByHandVariable = "POCKETMIN_NOT_BY_HAND";
 
 // The variable's value for a reason: "login", "news", "parliament", "idle";
 // empty for None.
@@ -28,6 +32,9 @@ const char* startedByValue(Reason reason);
 Reason parseStartedBy(std::string_view value);
 // The reason in this program's environment, or None.
 Reason startedByFromEnvironment();
+// Whether this program was started by something other than the user's hand:
+// a reason in POCKETMIN_STARTED_BY, or POCKETMIN_NOT_BY_HAND set to "1".
+bool startedUnasked();
 
 // The launcher's three rules for a run, each already with "loader" and its
 // mode key taken into account.

@@ -149,6 +149,10 @@ bool Ploxby::closy()
 void Ploxby::helpy()
 {
     host_.runHelpWindow();
+    // A run that ended while the window was open has made its last save:
+    // nothing may write the file after it.
+    if (runSaved_)
+        return;
     readModes();
     if (!launcherRules().backdrop)
         host_.hideBackdrop();

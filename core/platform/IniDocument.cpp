@@ -197,6 +197,29 @@ void IniDocument::insertKeyLine(Section& section, std::string_view key, std::str
     section.insertAt = at + line.size();
 }
 
+bool IniDocument::endsMidLine() const
+{
+    for (std::size_t at = text_.size(); at > 0; --at) {
+        const char c = text_[at - 1];
+        if (isBreak(c))
+            return false;
+        if (c != ' ' && c != '\t' && c != '\x1a')
+            return at > byteOrderMark.size() || text_.compare(0, at, byteOrderMark.substr(0, at)) != 0;
+    }
+    return false;
+}
+
+void IniDocument::endLastLine()
+{
+    if (!endsMidLine())
+        return;
+    const std::size_t size = text_.size();
+    for (auto& [name, s] : sections_)
+        if (s.insertAt == size)
+            s.insertAt += eol_.size();
+    text_ += eol_;
+}
+
 void IniDocument::appendSection(std::string_view section, std::string_view key,
                                 std::string_view value)
 {

@@ -34,6 +34,11 @@ public:
     const std::string& text() const { return text_; }
     // Whether the text has a section of this name (blanks and case aside).
     bool hasSection(std::string_view section) const;
+    // Whether the text's last line lacks its line break: something other than
+    // blanks (and the old end-of-file mark) follows the last line break.
+    bool endsMidLine() const;
+    // Gives such a last line the file's own line break; nothing else changes.
+    void endLastLine();
 
     // Why a file cannot hold these names (a key that would read back as
     // another key, a section or a comment, a section name that would end

@@ -121,7 +121,8 @@ std::shared_ptr<IniDocument> load(const std::string& path, Signature* signatureO
     if (sameStatus && !it->second.racy)
         return it->second.document;
     std::string text;
-    if (sig.exists) {
+    // Only a plain file is read: a FIFO in its place would block the reader.
+    if (sig.exists && S_ISREG(st.st_mode)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             text = readWholeFile(fd);
@@ -419,6 +420,9 @@ void IniFile::writeChanges(const Change* first, std::size_t count)
     try {
         for (std::size_t i = 0; i < count; ++i)
             document->set(first[i].section, first[i].key, first[i].value);
+        // A file this writer leaves always ends in a whole line, so one that
+        // ends in the middle of a line has been cut short (backups::inspect).
+        document->endLastLine();
         replaceFile(real, document->text(),
                     sig.exists ? std::optional<mode_t>(status.st_mode) : std::nullopt);
     } catch (...) {

@@ -20,7 +20,9 @@
 //     whatever line breaks the file mixes. A missing key is added after the
 //     last key of its section, a missing section at the end of the file; the
 //     lines added end with the file's own first kind of line break (CRLF
-//     where that kind would join a neighbouring line break into one). The new
+//     where that kind would join a neighbouring line break into one); a last
+//     line without its line break gets one, so every file written here ends
+//     in a whole line. The new
 //     file replaces the old one atomically (temporary file, sync, rename,
 //     sync of the folder) under an advisory lock ("<file>.lock" beside the
 //     real file), so a crash, a power cut or a full disk never leaves half a

@@ -3,6 +3,8 @@
 #
 #   close    the window's close button (through the window manager)
 #   term, int, hup   the signal, right after the user's change
+#   help     SIGTERM while the help window is open: nothing writes the file
+#            after the last save
 #   display  the display going away, as at logout (the X server, or the
 #            compositor and its XWayland)
 #   kill     SIGKILL 4 s after the change: the background save has it
@@ -63,7 +65,7 @@ cfg=$work/cfg
 settings=$cfg/pimbo.INI
 mkdir -p "$cfg"
 case $case_name in
-  term | int | hup) cp "$template" "$settings" ;;
+  term | int | hup | help) cp "$template" "$settings" ;;
   *) sed 's/^sounds=.*/sounds=0/' "$template" >"$settings" ;;
 esac
 export POCKETMIN_CONFIG_DIR=$cfg SDL_AUDIODRIVER=dummy
@@ -129,6 +131,17 @@ case $case_name in
     ended
     ((status == 0)) || fail "ended with $status"
     expect_saved 0
+    ;;
+  help)
+    punch
+    sleep 0.3
+    xdotool mousemove --window "$win" 164 8 click 1
+    timeout 10 xdotool search --sync --onlyvisible --name '^Help$' >/dev/null || fail "no help window"
+    kill -TERM "$pid"
+    ended
+    ((status == 0)) || fail "ended with $status"
+    expect_saved 0
+    [[ $(key loader) == 0 ]] || fail "the file holds loader=$(key loader)"
     ;;
   display)
     punch

@@ -175,6 +175,26 @@ TEST(HelpWindow, HasItsTabsAndControlsWhereTheLayoutPutsThem)
 
 // The boxes are set from the file in the order startup, news, parliamentary, and
 // each one ticked clears the others, so the last mode on in the file wins.
+// Every text of the window shows whole in the place the layout gives it: a
+// wrapped label is as tall as its lines, or scrolls.
+TEST(HelpWindow, EveryTextFitsItsPlace)
+{
+    HelpRig rig;
+    rig.help->show();
+    for (QLabel* label : rig.help->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().left(40).toStdString());
+        const int width = label->contentsRect().width();
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        } else {
+            EXPECT_LE(label->sizeHint().height(), label->height());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), width);
+        }
+    }
+}
+
 TEST(HelpWindow, LoadingSeveralModesLeavesTheLastOneTicked)
 {
     struct Case {

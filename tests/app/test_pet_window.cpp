@@ -9,6 +9,7 @@
 #include "support/Fakes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -399,6 +400,49 @@ TEST(PetWindowEnding, ARefusedSaveAtCloseAsksAndOnlyYesQuitsWithoutSaving)
     EXPECT_EQ(runUntilTheEnd(), 0);
     EXPECT_FALSE(rig.window->isVisible());
     EXPECT_EQ(rig.dir.read("pimbo.INI"), before);
+}
+
+// Asked while the user works in another window, the question takes none of
+// his keys (the letters of its buttons and the space included) until he
+// clicks it; then it answers the keyboard as before.
+TEST(PetQuestion, AskedWhileTheUserWorksElsewhereItTakesNoKeyUntilClicked)
+{
+    test::TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=80\nsounds=0\n");
+    test::ScriptedRandom random;
+    random.allowUnscripted(3);
+    test::FixedClock clock;
+    test::FakePlayer effects, music;
+    PetWindow pet(PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
+    pet.lifeTimer()->stop();
+    pet.messageTimer()->stop();
+    pet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
+    QWidget user;  // the window the user types into
+    user.setGeometry(0, 0, 300, 200);
+    user.show();
+    user.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+    ASSERT_FALSE(pet.isActiveWindow());
+
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_TRUE(box->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        for (const Qt::Key key : {Qt::Key_N, Qt::Key_Space, Qt::Key_Return, Qt::Key_Y}) {
+            QTest::keyClick(focused, key);
+            QTest::keyClick(box, key);
+        }
+        seen.push_back(box->isVisible() ? "open after the keys" : "answered by a stray key");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Y);
+    });
+    const bool yes = pet.askYesNo("Message Box", "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
+    EXPECT_EQ(seen, std::vector<std::string>{"open after the keys"});
+    EXPECT_TRUE(yes);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,15 +129,25 @@ TEST(LaunchPlan, IdleModeStartsThePetOncePerIdlePeriod)
     });
 }
 
-TEST(LaunchPlan, AnIdlePeriodMetWithAPetUpGetsNoPetLater)
+TEST(LaunchPlan, AnIdlePeriodMetWithAPetUpGetsItsPetWhenHeHasGone)
 {
     Modes modes = only(&Modes::scsav);
     modes.savtim = 1;
+    // He leaves while the desktop is still idle: the idle start comes then,
+    // once.
     runSession(modes, {
         {at(15, 9, 0), minute, true, Reason::None, Reason::Idle},
-        {at(15, 9, 1), 2 * minute, false, Reason::None},
+        {at(15, 9, 0, 30), minute + 30'000, true, Reason::None},  // said once, not at every look
+        {at(15, 9, 1), 2 * minute, false, Reason::Idle},
+        {at(15, 9, 1, 30), 2 * minute + 30'000, false, Reason::None},
         {at(15, 9, 2), 1000, false, Reason::None},
         {at(15, 9, 3), minute, false, Reason::Idle},
+    });
+    // The user came back before he left: that period is over.
+    runSession(modes, {
+        {at(15, 9, 0), minute, true, Reason::None, Reason::Idle},
+        {at(15, 9, 0, 30), 2'000, true, Reason::None},
+        {at(15, 9, 1), 32'000, false, Reason::None},
     });
 }
 
@@ -280,6 +291,14 @@ std::string pet(Reason startedBy, const Modes& modes)
     return what.empty() ? " plain" : what;
 }
 
+// Adds "hh:mm reason[ what]" to a day's starts, " | " between them.
+void noteStart(std::string& starts, const DateTime& now, Reason reason, const std::string& what = "")
+{
+    char when[16];
+    std::snprintf(when, sizeof when, "%02d:%02d", now.hour, now.minute);
+    starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(reason) + what;
+}
+
 // One day of a session: login at 08:59:30; the user at work over 09:00; away
 // from 09:15, so idle 5 minutes at 09:20; back at 09:30; the parliamentary
 // moment at 11:30; at work again over 12:00. Every pet started is gone by the
@@ -311,12 +330,8 @@ std::string day(Modes modes, bool told = true)
         EXPECT_FALSE(decision.stop);
         if (decision.newParlday)
             modes.parlday = decision.newParlday;
-        if (decision.start == Reason::None)
-            continue;
-        char when[16];
-        std::snprintf(when, sizeof when, "%02d:%02d", step.now.hour, step.now.minute);
-        starts += std::string(starts.empty() ? "" : " | ") + when + " " + startedByValue(decision.start)
-            + pet(told ? decision.start : Reason::None, modes);
+        if (decision.start != Reason::None)
+            noteStart(starts, step.now, decision.start, pet(told ? decision.start : Reason::None, modes));
     }
     EXPECT_TRUE(random.done());
     return starts;
@@ -410,6 +425,33 @@ TEST(LaunchPlanTogether, StartReasonsReadAsTheLauncherWritesThem)
         EXPECT_EQ(parseStartedBy(other), Reason::None) << other;
 }
 
+// Started by the launcher (a reason) or by a screen saver (pimdoze's mark, no
+// reason): nobody asked for him by hand. The mark leaves him untold.
+TEST(LaunchPlanTogether, AStartNobodyAskedForIsToldApartFromItsReason)
+{
+    struct Case {
+        const char* startedBy;  // nullptr: unset
+        const char* notByHand;
+        bool unasked;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false, Reason::None}, {"", nullptr, false, Reason::None},
+        {"login", nullptr, true, Reason::Login}, {nullptr, "1", true, Reason::None},
+        {"idle", "1", true, Reason::Idle},       {nullptr, "0", false, Reason::None},
+        {nullptr, "", false, Reason::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.startedBy ? c.startedBy : "-") + "/" + (c.notByHand ? c.notByHand : "-"));
+        c.startedBy ? setenv(startedByVariable, c.startedBy, 1) : unsetenv(startedByVariable);
+        c.notByHand ? setenv(notByHandVariable, c.notByHand, 1) : unsetenv(notByHandVariable);
+        EXPECT_EQ(startedUnasked(), c.unasked);
+        EXPECT_EQ(startedByFromEnvironment(), c.reason);
+    }
+    unsetenv(startedByVariable);
+    unsetenv(notByHandVariable);
+}
+
 TEST(LaunchPlanTogether, EndsWhenEveryModeIsUntickedAndLeavesOutALoginBehindIt)
 {
     ScriptedRandom random;
@@ -431,7 +473,7 @@ TEST(LaunchPlan, ModesDueTogetherStartOnePet)
     modes.savtim = 1;
     runSession(modes, {
         {at(15, 11, 0), 2 * minute, false, Reason::Login},
-        {at(15, 11, 0, 30), 2 * minute + 30'000, false, Reason::None},
+        {at(15, 11, 0, 30), 2 * minute + 30'000, true, Reason::None},  // he is up: no second pet
     });
 }
 
@@ -509,4 +551,90 @@ TEST(LaunchPlan, AnIdleStartWaitsForTheFullScreenWindow)
     EXPECT_EQ(plan.decide(modes, at(15, 9, 1), 2 * minute, false, random, {false, true}).held,
               Reason::Idle);
     EXPECT_EQ(plan.decide(modes, at(15, 9, 2), 3 * minute, false, random, {}).start, Reason::Idle);
+}
+
+// The user came back to the desktop before the full-screen window left it: the
+// idle start that waited is dropped, and the next idle period gets its own.
+TEST(LaunchPlan, AnIdleStartThatWaitedIsDroppedOnceTheUserIsBack)
+{
+    Modes modes = only(&Modes::scsav);
+    modes.savtim = 1;
+    const Courtesy fullScreen{false, true};
+    struct Step {
+        DateTime now;
+        int64_t idleMs;
+        Courtesy courtesy;
+        Reason start;
+        Reason held;
+    };
+    const Step steps[] = {
+        {at(15, 9, 0), minute, fullScreen, Reason::None, Reason::Idle},
+        {at(15, 9, 5), 6 * minute, fullScreen, Reason::None, Reason::Idle},
+        {at(15, 9, 5, 6), 4'000, {}, Reason::None, Reason::None},  // back, and out of full screen
+        {at(15, 9, 5, 30), 28'000, {}, Reason::None, Reason::None},
+        {at(15, 9, 7), minute + 500, {}, Reason::Idle, Reason::None},
+    };
+    LaunchPlan plan;
+    ScriptedRandom random;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        const Decision d = plan.decide(modes, step.now, step.idleMs, false, random, step.courtesy);
+        EXPECT_EQ(d.start, step.start) << "step " << i;
+        EXPECT_EQ(d.held, step.held) << "step " << i;
+    }
+}
+
+// One day with news, parliamentary and idle mode on, the pets staying as long
+// as their rules keep them: the briefing pet from 09:00 to 09:03, the
+// parliamentary one from 11:30 to 11:41, the idle one until the user closes
+// him. The user leaves at 08:55, so the desktop is idle past 5 minutes while
+// the briefing pet is up, and again while the parliamentary one is. Between
+// the two a film plays full screen from 10:00: the idle start that falls due
+// at 10:05 waits, and is dropped when the user comes back at 10:40 and leaves
+// full screen.
+TEST(LaunchPlanTogether, AnIdleDeskGetsItsPetWhenTheBriefingOrParliamentaryPetLeaves)
+{
+    Modes modes = ticked("INP");
+    modes.savtim = 5;
+    modes.randays = 1;
+    modes.parlday = moment(15, 11, 30);
+    ScriptedRandom random;
+    random.expect(1, 0).expect(1440, 0);  // the next parliamentary moment
+    struct Point {
+        DateTime now;
+        int64_t idleMs;
+        bool petUp;  // the pet started before is still up
+        bool film = false;
+    };
+    const Point steps[] = {
+        {at(15, 8, 59, 30), 4 * minute + 30'000, false},
+        {at(15, 9, 0, 0, 50), 5 * minute, false},         // the briefing (the idle period passed over)
+        {at(15, 9, 0, 30), 5 * minute + 30'000, true},
+        {at(15, 9, 3), 8 * minute, false},                // the briefing pet left: the idle start
+        {at(15, 9, 3, 30), 8 * minute + 30'000, true},
+        {at(15, 9, 10), 1'000, false},                    // the user is back and closed him
+        {at(15, 10, 0), 0, false, true},
+        {at(15, 10, 5), 5 * minute, false, true},         // held for the film
+        {at(15, 10, 30), 30 * minute, false, true},
+        {at(15, 10, 40, 6), 4'000, false},                // back, out of full screen: dropped
+        {at(15, 10, 40, 30), 28'000, false},
+        {at(15, 11, 20), 4 * minute, false},
+        {at(15, 11, 30, 0, 50), 5 * minute + 10'000, false},  // parliament (the idle passed over)
+        {at(15, 11, 35), 10 * minute, true},
+        {at(15, 11, 41), 16 * minute, false},             // the parliamentary pet left
+        {at(15, 11, 50), 1'000, false},
+        {at(15, 11, 55), 6 * minute, false},              // a new idle period after the user's return
+    };
+    LaunchPlan plan;
+    std::string starts;
+    for (const Point& step : steps) {
+        const Decision decision =
+            plan.decide({modes, step.now, step.idleMs, step.petUp, {false, step.film}}, random);
+        if (decision.newParlday)
+            modes.parlday = decision.newParlday;
+        if (decision.start != Reason::None)
+            noteStart(starts, step.now, decision.start);
+    }
+    EXPECT_EQ(starts, "09:00 news | 09:03 idle | 11:30 parliament | 11:41 idle | 11:55 idle");
+    EXPECT_TRUE(random.done());
 }

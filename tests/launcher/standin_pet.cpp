@@ -3,9 +3,11 @@
 // $POCKETMIN_STANDIN_RECORD, saying how many arguments it got, what "loader"
 // held in the settings file when it started and, when it was told, why it was
 // started. With $POCKETMIN_STANDIN_UP_MS it then comes up as the pet does
-// (takes the pet's lock, reads "loader" back to 0) and stays that long;
+// (takes the pet's lock, reads "loader" back to 0 unless the settings file is
+// damaged, which the pet would be asking about) and stays that long;
 // without it, it ends at once, as a pet that cannot open its display does.
 #include "launcher/StartReason.h"
+#include "platform/Backups.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
     line += " loader=" + settings.find("pimbo1", "loader").value_or("missing");
     if (const char* by = std::getenv(pm::launcher::startedByVariable))
         line += std::string(" by=") + by;
+    if (const char* unasked = std::getenv(pm::launcher::notByHandVariable))
+        line += std::string(" unasked=") + unasked;
     line += "\n";
     if (FILE* out = std::fopen(record, "a")) {
         std::fputs(line.c_str(), out);
@@ -36,7 +40,10 @@ int main(int argc, char* argv[])
     }
     if (const char* up = std::getenv("POCKETMIN_STANDIN_UP_MS")) {
         const auto lock = pm::FileLock::take(pm::configDir() / pm::petLockFileName, pm::FileLock::Mode::Shared);
-        settings.write({{"pimbo1", "loader", "0"}, {"pimbo1", "running", "1"}});
+        // A damaged file is left as it is: the pet would be asking about it.
+        const auto condition = pm::backups::inspectSettings(settingsFile);
+        if (condition == pm::backups::Condition::Good || condition == pm::backups::Condition::Missing)
+            settings.write({{"pimbo1", "loader", "0"}, {"pimbo1", "running", "1"}});
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(up)));
     }
     return 0;

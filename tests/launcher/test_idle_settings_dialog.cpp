@@ -4,7 +4,10 @@
 #include "IdleSettingsDialog.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -57,6 +60,25 @@ TEST(IdleSettingsDialog, HoldsAbsurdMinutesWithinItsRangeAndCancelWritesNothing)
         rig.dialog->reject();
         EXPECT_EQ(rig.dir.read("pimbo.INI"), settings);
     }
+}
+
+// A damaged file is left as it is: the dialog says so and stays open.
+TEST(IdleSettingsDialog, WritesNothingIntoADamagedFile)
+{
+    const std::string damaged = "[pimbo1]\nloader=1\n";
+    DialogRig rig(damaged);
+    QString said;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    rig.scsav->setChecked(true);
+    rig.dialog->accept();
+    EXPECT_TRUE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    EXPECT_NE(rig.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(rig.dir.read("pimbo.INI"), damaged);
 }
 
 } // namespace

@@ -19,8 +19,11 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,11 +119,11 @@ TEST(Pimdoze, StartsOnePetWithoutArgumentsWhateverItIsGiven)
         ASSERT_TRUE(pimdoze.waitForFinished(10'000));
         EXPECT_EQ(pimdoze.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(pimdoze.exitCode(), 0);
-        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing"});
+        EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing unasked=1"});
     }
 }
 
-TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
+TEST(Pimdoze, PassesOnWhyItWasRunAndThatNobodyAsked)
 {
     Install install;
     QProcess pimdoze;
@@ -129,7 +132,7 @@ TEST(Pimdoze, PassesOnWhyItWasRunUntouched)
     pimdoze.setProcessEnvironment(env);
     pimdoze.start(qs(install.dir / "bin" / "pimdoze"), {QStringLiteral("/s")});
     ASSERT_TRUE(pimdoze.waitForFinished(10'000));
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle"});
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=idle unasked=1"});
 }
 
 TEST(Pimdoze, EndsSilentlyWhenThePetIsMissing)
@@ -159,7 +162,7 @@ TEST(Pimdoze, CarriesTheScreenSaverDescriptionInItsOwnSection)
 TEST(Pimboload, SetsLoaderInTheFileBeforeItStartsThePetAtLogin)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nloader=0\nrunning=0\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=1\nloader=0\nrunning=0\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
     EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
@@ -186,7 +189,7 @@ TEST(Pimboload, StartsNoPetWhilePimboIsQuiet)
     {
         Install install;
         install.dir.write("config/pimbo.INI",
-                          "[pimbo1]\nstartup=1\n[Pocketmin]\nquietuntil=" + until + "\n");
+                          "[pimbo1]\nhealth=100\nstartup=1\n[Pocketmin]\nquietuntil=" + until + "\n");
         QProcess launcher;
         install.start(launcher, "pimboload");
         std::string said;
@@ -197,7 +200,7 @@ TEST(Pimboload, StartsNoPetWhilePimboIsQuiet)
         stop(launcher);
     }
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n[Pocketmin]\nquietfrom=tea time\nquietto=07:00\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=1\n[Pocketmin]\nquietfrom=tea time\nquietto=07:00\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
     EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
@@ -219,7 +222,7 @@ TEST(Pimboload, StartsNoSecondPetButReplacesACrashedOne)
          {Case{"0", false, true}, Case{"1", true, false}, Case{"1", false, true}, Case{"0", true, false}}) {
         SCOPED_TRACE(std::string("running=") + c.running + (c.petHoldsLock ? ", lock held" : ", lock free"));
         Install install;
-        install.dir.write("config/pimbo.INI", std::string("[pimbo1]\nstartup=1\nrunning=") + c.running + "\n");
+        install.dir.write("config/pimbo.INI", std::string("[pimbo1]\nhealth=100\nstartup=1\nrunning=") + c.running + "\n");
         std::optional<pm::FileLock> pet;
         if (c.petHoldsLock)
             pet = pm::FileLock::take(install.dir / "config" / "pimbopet.lock", pm::FileLock::Mode::Shared);
@@ -241,7 +244,7 @@ TEST(Pimboload, GoesOnCalmlyWithAbsurdSettingsAndNoDesktop)
 {
     Install install;
     install.dir.write("config/pimbo.INI",
-                      "[pimbo1]\nstartup=0\nscsav=1\nsavtim=abc\nparl=1\nrandays=2147483647\n");
+                      "[pimbo1]\nhealth=100\nstartup=0\nscsav=1\nsavtim=abc\nparl=1\nrandays=2147483647\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
     std::string said;
@@ -274,8 +277,47 @@ TEST(Pimboload, WithoutASettingsFileGoesByTheDefaults)
     install.start(launcher, "pimboload");
     std::string said;
     EXPECT_TRUE(waitForError(launcher, said, "There is no settings file at")) << said;
-    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=1 by=login"});
+    // Nothing is written for a pet that starts from nothing: a file holding
+    // only "loader" would hold none of the pet's values, and so be damaged.
+    EXPECT_EQ(install.recordsAfterStart(), std::vector<std::string>{"args=0 loader=missing by=login"});
+    EXPECT_FALSE(fs::exists(install.dir / "config" / "pimbo.INI"));
     stop(launcher);
+}
+
+// A damaged or cut file is the pet's to ask about: the launcher writes nothing
+// into it (not even "loader"), starts the pet on it as it is, and, once the
+// pet holds his lock, waits for him instead of calling the start failed.
+TEST(Pimboload, WritesNothingIntoADamagedFileAndLeavesThePetToAsk)
+{
+    std::string cut;
+    {
+        std::ifstream in(std::string(POCKETMIN_BUILD_DATA) + "/pimbo.INI", std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        cut.resize(cut.find("[economic]") + 40);  // in the middle of a line
+    }
+    const std::pair<const char*, std::string> damaged[] = {
+        {"empty", ""},
+        {"zeros", std::string(4096, '\0')},
+        {"only the launcher's key", "[pimbo1]\nloader=1\n"},
+        {"cut in the middle of a line", cut},
+    };
+    for (const auto& [name, text] : damaged) {
+        SCOPED_TRACE(name);
+        Install install;
+        install.dir.write("config/pimbo.INI", text);
+        QProcess launcher;
+        QProcessEnvironment env = install.environment();
+        env.insert(QStringLiteral("POCKETMIN_STANDIN_UP_MS"), QStringLiteral("1500"));
+        launcher.setProcessEnvironment(env);
+        launcher.start(qs(install.dir / "bin" / "pimboload"));
+        ASSERT_EQ(install.recordsAfterStart().size(), 1u);
+        EXPECT_EQ(install.records()[0].find("by=login") != std::string::npos, true) << install.records()[0];
+        std::string said;
+        EXPECT_TRUE(waitForError(launcher, said, "nothing is written into it")) << said;
+        EXPECT_FALSE(waitForError(launcher, said, "failed", 2500)) << said;
+        EXPECT_EQ(install.dir.read("config/pimbo.INI"), text);
+        stop(launcher);
+    }
 }
 
 std::string loaderInFile(const Install& install)
@@ -290,7 +332,7 @@ std::string loaderInFile(const Install& install)
 TEST(Pimboload, PutsLoaderBackWhenThePetDoesNotComeUp)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=1\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
     std::string said;
@@ -307,7 +349,7 @@ TEST(Pimboload, PutsLoaderBackWhenThePetDoesNotComeUp)
 TEST(Pimboload, LeavesAPetThatCameUpAlone)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=1\n");
     QProcess launcher;
     QProcessEnvironment env = install.environment();
     env.insert(QStringLiteral("POCKETMIN_STANDIN_UP_MS"), QStringLiteral("1500"));
@@ -325,7 +367,7 @@ TEST(Pimboload, LeavesAPetThatCameUpAlone)
 TEST(Pimboload, TakesOverFromADeadLauncher)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=0\nnewsb=1\n");
     const auto lock = install.dir / "config" / "pimboload.lock";
     QProcess first;
     install.start(first, "pimboload");
@@ -349,7 +391,7 @@ TEST(Pimboload, TakesOverFromADeadLauncher)
 TEST(Pimboload, EndsWhenEveryModeIsUnticked)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nscsav=0\nnewsb=0\nparl=0\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=0\nscsav=0\nnewsb=0\nparl=0\n");
     QProcess launcher;
     install.start(launcher, "pimboload");
     ASSERT_TRUE(launcher.waitForFinished(10'000));
@@ -364,7 +406,7 @@ TEST(Pimboload, EndsWhenEveryModeIsUnticked)
 TEST(Pimboload, StartedMidSessionLeavesOutTheLogin)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nscsav=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=1\nscsav=1\n");
     QProcess launcher;
     install.start(launcher, "pimboload", {"--no-login-start"});
     QThread::msleep(1500);
@@ -376,7 +418,7 @@ TEST(Pimboload, StartedMidSessionLeavesOutTheLogin)
 TEST(Pimboload, SaysOnceThatTheSettingsFileCannotBeWritten)
 {
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nparl=1\nrandays=3\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=0\nparl=1\nrandays=3\n");
     fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
     QProcess launcher;
     install.start(launcher, "pimboload");
@@ -411,6 +453,16 @@ std::string startServer(QProcess& server, const QString& program, const QStringL
     return out.substr(0, out.find('\n'));
 }
 
+// A session bus of the test's own: its address (empty if it did not start),
+// or nothing when there is no dbus-daemon.
+std::optional<std::string> startSessionBus(QProcess& bus)
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return std::nullopt;
+    return startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+}
+
 TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -423,7 +475,7 @@ TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 
     Install install;
     // News briefings only: a launcher with no reason of its own to hold the display.
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=0\nnewsb=1\n");
     QProcess launcher;
     QProcessEnvironment env = install.environment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + number));
@@ -442,16 +494,15 @@ TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 
 TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        GTEST_SKIP() << "no dbus-daemon";
     QProcess bus;
-    const std::string address =
-        startServer(bus, daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
     ASSERT_FALSE(address.empty());
 
     Install install;
-    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=0\nnewsb=1\n");
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nhealth=100\nstartup=0\nnewsb=1\n");
     QProcess launcher;
     QProcessEnvironment env = install.environment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(address));
@@ -465,6 +516,52 @@ TEST(PimboloadSession, EndsWhenItsSessionBusGoesAway)
     EXPECT_TRUE(waitForError(launcher, said, "the session bus went away: the launcher ends.")) << said;
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
     EXPECT_EQ(launcher.exitCode(), 0);
+}
+
+// What keeps the login pet away reaches the user as a notification, once,
+// where a notification server runs on the session bus.
+TEST(PimboloadSession, TellsTheUserOnceWhyThePetDidNotCome)
+{
+    QProcess bus;
+    const auto started = startSessionBus(bus);
+    if (!started)
+        GTEST_SKIP() << "no dbus-daemon";
+    const std::string address = *started;
+    ASSERT_FALSE(address.empty());
+    Install install;
+    QProcess server;
+    QProcessEnvironment env = install.environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(address));
+    server.setProcessEnvironment(env);
+    ASSERT_EQ(startServer(server, QStringLiteral(POCKETMIN_FAKE_NOTIFICATIONS), {qs(install.dir / "told")}),
+              "ready");
+
+    install.dir.write("config/pimbo.INI", "[pimbo1]\nstartup=1\nhealth=100\n");
+    fs::permissions(install.dir / "config" / "pimbo.INI", fs::perms::owner_read | fs::perms::group_read);
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.start(qs(install.dir / "bin" / "pimboload"));
+    std::string said;
+    EXPECT_TRUE(waitForError(launcher, said, "Pimbo was not started for the login")) << said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(install.dir / "told") && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    std::ifstream in(install.dir / "told");
+    std::vector<std::string> told;
+    for (std::string line; std::getline(in, line);)
+        told.push_back(line);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Pimbo could not come | Pimbo was not started for the login: the settings file ", 0), 0u)
+        << told[0];
+    EXPECT_NE(told[0].find("cannot be written."), std::string::npos) << told[0];
+    EXPECT_TRUE(install.records().empty());
+    stop(launcher);
+    server.kill();
+    server.waitForFinished(5000);
+    bus.kill();
+    bus.waitForFinished(5000);
 }
 
 // --- the login entry, written by the real pet ---------------------------------------------------
@@ -517,7 +614,7 @@ TEST(PetLoginEntry, FirstStartWritesItEvenAfterTheSettingsFileWasMadeAndNeverAga
 {
     InstalledPet install;
     // The idle mode dialog opened (and cancelled) before the pet ever ran.
-    install.dir.write("xdg/pocketmin/pimbo.INI", "[pimbo1]\nscsav=0\n");
+    install.dir.write("xdg/pocketmin/pimbo.INI", "[pimbo1]\nhealth=100\nscsav=0\n");
     const auto keySet = [&] {
         pm::IniFile::clearCache();
         return pm::IniFile(install.dir / "xdg" / "pocketmin" / "pimbo.INI").find("Pocketmin", "loginentry");
