@@ -20,14 +20,7 @@ for tool in xdotool wmctrl xwininfo xprop; do
 done
 
 desktop_work first-clicks
-fail() {
-  echo "FAIL ($desktop): $*" >&2
-  echo "-- windows: $(wmctrl -l 2>&1 | tr '\n' ';')" >&2
-  local f
-  for f in "$work"/*.log; do [[ -f $f ]] && { echo "-- $(basename "$f"):" >&2; tail -n 20 "$f" >&2; }; done
-  [[ -n ${FIRST_CLICKS_SHOT:-} ]] && desktop_screenshot "$FIRST_CLICKS_SHOT"
-  exit 1
-}
+fail() { desktop_fail "$@"; }
 
 start_desktop "$desktop" 1280x800
 cfg=$work/cfg

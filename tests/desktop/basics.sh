@@ -21,12 +21,7 @@ for tool in xdotool wmctrl xmessage xwininfo; do
 done
 
 desktop_work basics
-fail() {
-    echo "FAIL ($desktop): $*"
-    echo "-- windows: $(wmctrl -lG 2>&1 | tr '\n' ';')"
-    local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
-    exit 1
-}
+fail() { desktop_fail "$@"; }
 shot() { [[ -z $shots ]] || desktop_screenshot "$shots/basics-$desktop-$1.png"; }
 # Waits up to $2 tenths of a second for a command to succeed.
 within() { local i; for ((i = 0; i < $2; i++)); do eval "$1" && return 0; sleep 0.1; done; return 1; }

@@ -20,14 +20,8 @@ for tool in xdotool wmctrl xmessage xwininfo; do
 done
 
 desktop_work courtesy
-# COURTESY_SHOT names a file for a screenshot of the failure (ImageMagick).
-fail() {
-    echo "FAIL ($desktop): $*"
-    echo "-- windows: $(wmctrl -l 2>&1 | tr '\n' ';')"
-    local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
-    [[ -n "${COURTESY_SHOT:-}" ]] && desktop_screenshot "$COURTESY_SHOT"
-    exit 1
-}
+# DESKTOP_FAIL_SHOT names a file for a screenshot of a failure (ImageMagick).
+fail() { desktop_fail "$@"; }
 
 start_desktop "$desktop" 1280x800
 

@@ -22,14 +22,7 @@ for tool in xdotool wmctrl xmessage xwininfo xprop; do
 done
 
 desktop_work launcher_focus
-fail() {
-    echo "FAIL ($desktop): $*"
-    echo "-- windows: $(wmctrl -l 2>&1 | tr '\n' ';')"
-    echo "-- stacking: $(xprop -root _NET_CLIENT_LIST_STACKING 2>&1)"
-    local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
-    [[ -n "${FOCUS_SHOT:-}" ]] && desktop_screenshot "$FOCUS_SHOT"
-    exit 1
-}
+fail() { desktop_fail "$@"; }
 
 start_desktop "$desktop" 1280x800
 export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/home"

@@ -25,12 +25,7 @@ downsToQuietForAnHour=2
 downsToQuietHours=4
 
 desktop_work place
-fail() {
-    echo "FAIL ($desktop): $*"
-    local f; for f in "$work"/*.log; do echo "-- $(basename "$f"):"; tail -n 20 "$f"; done
-    [[ -n "${PLACE_SHOT:-}" ]] && desktop_screenshot "$PLACE_SHOT"
-    exit 1
-}
+fail() { desktop_fail "$@"; }
 
 start_desktop "$desktop" 1920x1080
 export POCKETMIN_CONFIG_DIR="$work/cfg" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/home"

@@ -31,6 +31,19 @@
 
 desktops_known=(none openbox xfwm4 mutter kwin gnome-shell)
 
+# desktop_fail MESSAGE: the test has failed. Says so, with the windows the
+# desktop manages, their stacking and the tail of every log in $work, keeps a
+# screenshot where DESKTOP_FAIL_SHOT names a file, and ends the script with 1.
+desktop_fail() {
+    echo "FAIL (${DESKTOP:-no desktop}): $*"
+    echo "-- windows: $(wmctrl -lG 2>&1 | tr '\n' ';')"
+    echo "-- stacking: $(xprop -root _NET_CLIENT_LIST_STACKING 2>&1)"
+    local f
+    for f in "$work"/*.log; do [[ -f $f ]] && { echo "-- $(basename "$f"):"; tail -n 20 "$f"; }; done
+    [[ -n ${DESKTOP_FAIL_SHOT:-} ]] && desktop_screenshot "$DESKTOP_FAIL_SHOT"
+    exit 1
+}
+
 # desktop_work NAME: a fresh folder $work, the empty array started, and at
 # exit every started process stopped, last first, and the folder removed.
 desktop_work() {
