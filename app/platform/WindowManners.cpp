@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +58,9 @@ private:
         if (window_->isVisible() || window_->windowHandle() == nullptr)
             return;
         (window_->*Destroyer::destroyNative)(true, true);
+        // The style's pictures of its frames and buttons, drawn for this
+        // window at its sizes, are drawn again when they are next needed.
+        QPixmapCache::clear();
         ::malloc_trim(0);
     }
 
