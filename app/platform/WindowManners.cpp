@@ -55,6 +55,8 @@ private:
 
     void release()
     {
+        // A minimized window is hidden too, but still counts as visible: it
+        // keeps its native window.
         if (window_->isVisible() || window_->windowHandle() == nullptr)
             return;
         (window_->*Destroyer::destroyNative)(true, true);
