@@ -180,8 +180,10 @@ int main(int argc, char* argv[])
     form1.setCompanionMakers({
         .help = [&]() -> QWidget* {
             others.howspimbo = std::make_unique<pm::HelpWindow>(paths.settingsFile);
+            pm::releaseWhenHidden(others.howspimbo.get());
             others.howspimbo->setAuthorPageMaker([&] {
                 others.cv = std::make_unique<pm::AuthorPage>(paths.settingsFile);
+                pm::releaseWhenHidden(others.cv.get());
                 return others.cv.get();
             });
             return others.howspimbo.get();
@@ -210,9 +212,11 @@ int main(int argc, char* argv[])
         },
         .gallery = [&]() -> QWidget* {
             others.shootout = std::make_unique<pm::GalleryWindow>(games);
+            pm::releaseWhenHidden(others.shootout.get());
             others.shootout->setRecord(&record);
             others.shootout->setFreedMaker([&]() -> QWidget* {
                 others.free1 = std::make_unique<pm::MpChooser>(paths.installDir);
+                pm::releaseWhenHidden(others.free1.get());
                 others.form3 = std::make_unique<pm::DesktopMpWindow>(games, *others.free1);
                 others.form3->runner().countFrom(started);
                 presence.setFreedMp(others.form3.get());

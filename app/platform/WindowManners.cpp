@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 
 namespace pm {
@@ -26,6 +28,46 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     std::free(reply);
     return value;
 }
+
+// Watches one window for its hiding; see releaseWhenHidden.
+class HiddenRelease : public QObject {
+public:
+    explicit HiddenRelease(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Hide)
+            // After the hiding is over (a modal window's loop has returned):
+            // one shown again at once keeps its native window.
+            QTimer::singleShot(0, this, [this] { release(); });
+        return false;
+    }
+
+private:
+    // QWidget::destroy, reached through a class of our own that may name it.
+    struct Destroyer : QWidget {
+        static constexpr auto destroyNative = &Destroyer::destroy;
+    };
+
+    void release()
+    {
+        // A minimized window is hidden too, but still counts as visible: it
+        // keeps its native window.
+        if (window_->isVisible() || window_->windowHandle() == nullptr)
+            return;
+        (window_->*Destroyer::destroyNative)(true, true);
+        // The style's pictures of its frames and buttons, drawn for this
+        // window at its sizes, are drawn again when they are next needed.
+        QPixmapCache::clear();
+        ::malloc_trim(0);
+    }
+
+    QWidget* window_;
+};
 
 constexpr const char* fitPending = "pocketminFitPending";
 
@@ -241,6 +283,11 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, window, [window] { fit(window); });  // not from inside its paint
     }
     return false;
+}
+
+void releaseWhenHidden(QWidget* window)
+{
+    new HiddenRelease(window);
 }
 
 } // namespace pm

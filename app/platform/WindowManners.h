@@ -42,6 +42,14 @@ void raiseWithoutFocus(QWidget* window);
 // window manager would turn down the application's own request.
 void activateClicked(QWidget* window);
 
+// Gives back what a window holds on the display while it is not shown: once
+// it has been hidden and stays so, its native window and the image it is drawn
+// into go, the pixmap cache is emptied and the heap's free memory is returned
+// to the system. A minimized window keeps all of it. Everything
+// the widgets hold (their contents, the window's place and size) stays, and
+// the next showing makes the native window again as the first one did.
+void releaseWhenHidden(QWidget* window);
+
 // Where a window whose frame is `frame` goes so that it lies inside `area`:
 // moved just enough; one larger than the area keeps its top-left corner in it.
 QRect fitInside(const QRect& frame, const QRect& area);

@@ -248,10 +248,20 @@ void Shootout::hidden()
 {
     if (timerEnabled_)
         missed_.stopped(clock_.now());
+    // Nobody sees the chamber now: its pictures are made again from the tile
+    // when the window is back, where every showing paints the tiles afresh.
+    if (!firstPaint) {
+        surface = PixelBuffer();
+        clean_ = PixelBuffer();
+    }
 }
 
 int64_t Shootout::shown()
 {
+    if (surface.empty()) {
+        buildClean();
+        surface = clean_;
+    }
     const int64_t ticks = missed_.resumed(clock_.now());
     replay(ticks);
     FormPaint();

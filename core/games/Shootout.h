@@ -96,10 +96,12 @@ public:
     void shnd();
 
     // --- the window hidden and shown -------------------------------------------------
-    // The window went out of sight: its timer stops.
+    // The window went out of sight: its timer stops, and after the first
+    // paint its drawing surface and clean chamber are let go.
     void hidden();
-    // The window is back: the ticks missed meanwhile run without drawing or
-    // sound, then the window is painted. Returns the number of ticks replayed.
+    // The window is back: the chamber is tiled again, the ticks missed
+    // meanwhile run without drawing or sound, then the window is painted.
+    // Returns the number of ticks replayed.
     int64_t shown();
     // Runs ticks through the rules without drawing or sound.
     void replay(int64_t ticks);

@@ -12,6 +12,8 @@
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QScreen>
 #include <QWindow>
 
@@ -98,6 +100,50 @@ TEST(WindowPlacement, TheProgramsWindowsOpenInsideTheScreen)
         window->hide();
     }
     qApp->removeEventFilter(&placement);
+}
+
+// A hidden window gives its native window back once the hiding is over, and
+// comes back as it was left: the tab, a ticked box, its place. One shown again
+// before that keeps its native window.
+TEST(WindowPlacement, AHiddenWindowLetsItsNativeWindowGoAndComesBackAsLeft)
+{
+    test::TempDir dir;
+    dir.write("pimbo.INI", "[pimbo1]\nhealth=80\n");
+    HelpWindow help(dir / "pimbo.INI");
+    releaseWhenHidden(&help);
+    auto* tabs = help.findChild<QTabWidget*>(QStringLiteral("TabbedNotebook1"));
+    ASSERT_NE(tabs, nullptr);
+    help.show();
+    QApplication::processEvents();
+    tabs->setCurrentIndex(3);
+    QCheckBox* box = tabs->currentWidget()->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setChecked(!box->isChecked());
+    const bool ticked = box->isChecked();
+    help.move(help.pos() + QPoint(13, 7));
+    const QPoint place = help.pos();
+    ASSERT_NE(help.windowHandle(), nullptr);
+
+    help.hide();
+    help.show();  // in the same turn of the event loop
+    const QWindow* kept = help.windowHandle();
+    QApplication::processEvents();
+    EXPECT_EQ(help.windowHandle(), kept);
+    EXPECT_TRUE(help.isVisible());
+
+    help.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(help.windowHandle(), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+
+    help.show();
+    QApplication::processEvents();
+    ASSERT_NE(help.windowHandle(), nullptr);
+    EXPECT_TRUE(help.windowHandle()->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_EQ(box->isChecked(), ticked);
+    EXPECT_EQ(help.pos(), place);
+    help.hide();
 }
 
 } // namespace

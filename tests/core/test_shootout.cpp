@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace pm::test {
 namespace {
+
+bool samePixels(const PixelBuffer& a, const PixelBuffer& b)
+{
+    return a.width() == b.width() && a.height() == b.height()
+        && std::equal(a.data(), a.data() + static_cast<std::size_t>(a.width()) * a.height(), b.data());
+}
 
 using Log = std::vector<std::string>;
 
@@ -295,8 +302,11 @@ TEST(Shootout, ReplayingMissedTicksMatchesTickingThrough)
             ticking.game.Timer1Timer();
 
         hidden.game.hidden();
+        EXPECT_TRUE(hidden.game.surface.empty());  // given back while unseen
         hidden.clock.advance(elapsed);
         EXPECT_EQ(hidden.game.shown(), elapsed / Shootout::tickMs);
+        ticking.game.FormPaint();  // a repaint of the window never hidden
+        EXPECT_TRUE(samePixels(ticking.game.surface, hidden.game.surface));
 
         const Shootout& a = ticking.game;
         const Shootout& b = hidden.game;
