@@ -241,10 +241,9 @@ int main(int argc, char* argv[])
 
     // Once the first frame is on the screen: the day's backup of the settings
     // file (a good file only; the pet's saves take it too when it is due),
-    // the tray icon, and the socket on
-    // which a second start asks this pet to show himself (the instance lock,
-    // taken above, already turns that start away; it asks again for a few
-    // seconds until the socket answers).
+    // the tray icon, and the socket on which a second start asks this pet to
+    // show himself (the instance lock, taken above, already turns that start
+    // away; it asks again for a few seconds until the socket answers).
     std::unique_ptr<pm::ShowRequests> showRequests;
     AfterFirstPaint afterFirstPaint(form1, [&] {
         pm::backups::rotateIfDue(paths.settingsFile, clock.now());

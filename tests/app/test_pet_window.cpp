@@ -407,15 +407,8 @@ TEST(PetWindowEnding, ARefusedSaveAtCloseAsksAndOnlyYesQuitsWithoutSaving)
 // clicks it; then it answers the keyboard as before.
 TEST(PetQuestion, AskedWhileTheUserWorksElsewhereItTakesNoKeyUntilClicked)
 {
-    test::TempDir dir;
-    dir.write("pimbo.INI", "[pimbo1]\nhealth=80\nsounds=0\n");
-    test::ScriptedRandom random;
-    random.allowUnscripted(3);
-    test::FixedClock clock;
-    test::FakePlayer effects, music;
-    PetWindow pet(PetServices{random, clock, effects, music, {dir / "pimbo.INI", dir / "install"}});
-    pet.lifeTimer()->stop();
-    pet.messageTimer()->stop();
+    WindowRig rig;
+    PetWindow& pet = *rig.window;
     pet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
     QWidget user;  // the window the user types into
