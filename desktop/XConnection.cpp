@@ -15,7 +15,10 @@ QPointer<XConnection> made;
 
 xcb_connection_t* qtConnection()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A program with no windows (the launcher's loop) has a plain
+    // QCoreApplication: nothing of Qt's display.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The offscreen platform answers for X11 too, without a connection.
     return x11 ? x11->connection() : nullptr;
 }
