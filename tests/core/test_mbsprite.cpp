@@ -81,7 +81,7 @@ TEST_P(MBSpriteProperty, StoresOnlyANewValueInRange)
 }
 
 constexpr auto frame = &TMBSprite::setCurrentframe;
-constexpr auto strip = &TMBSprite::setCurrentStrip;
+constexpr void (TMBSprite::*strip)(int16_t) = &TMBSprite::setCurrentStrip;
 constexpr auto frames = &TMBSprite::setNumberOfFrames;
 constexpr auto strips = &TMBSprite::setNumberOfStrips;
 
