@@ -83,7 +83,6 @@ public:
     // its steps rely on to leave no trace.
     void setDensity(SheetSource picture, Density density, PixelBuffer outline = {});
     Density density() const { return density_; }
-    bool sheetDecoded() const { return !decode_; }
 
     int16_t NumberOfFrames() const { return numberOfFrames_; }
     void setNumberOfFrames(int16_t value);
@@ -173,7 +172,6 @@ private:
     const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
-    const Cell* currentCell();
     const Cell* cellAt(int index);
     void DrawCell(const Cell* cell);
     Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y, int index);
