@@ -335,7 +335,7 @@ void Ploxby::anim()
     musicBoxFollowsSound();                          //  4
     readClock();                                     //  5
     hungerAndHealth();                               //  6
-    tickStartStrip = MBSprite1.CurrentPose();       //  7
+    tickStartStrip = MBSprite1.CurrentPose();        //  7
     if (poseHold == 0) {                             //  8
         reading();
         sleepAndDreams();
