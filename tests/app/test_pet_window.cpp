@@ -126,12 +126,13 @@ TEST(PetWindow, ButtonsRunTheirHandlers)
     const int popular = pet.popular;
     QTest::mouseClick(rig.find<QAbstractButton>("Button2"), Qt::LeftButton);
     EXPECT_EQ(pet.popular, popular + 1);
-    EXPECT_TRUE(pet.MBSprite1.CurrentStrip() == 3 || pet.MBSprite1.CurrentStrip() == 4);
+    EXPECT_TRUE(pet.MBSprite1.CurrentPose() == Pose::handToMouth
+                || pet.MBSprite1.CurrentPose() == Pose::handsToMouth);
 
     const int health = pet.health;
     QTest::mouseClick(rig.find<QAbstractButton>("laser"), Qt::LeftButton);
     EXPECT_EQ(pet.health, health - 10);
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 12);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::weaponHit);
     EXPECT_EQ(pet.MBSprite1.Currentframe(), 1);
 
     QTest::mouseClick(rig.find<QAbstractButton>("Button7"), Qt::LeftButton);
