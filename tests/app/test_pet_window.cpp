@@ -404,20 +404,26 @@ TEST(PetWindowEnding, ARefusedSaveAtCloseAsksAndOnlyYesQuitsWithoutSaving)
     EXPECT_EQ(rig.dir.read("pimbo.INI"), before);
 }
 
-// Asked while the user works in another window, the question takes none of
-// his keys (the letters of its buttons and the space included) until he
-// clicks it; then it answers the keyboard as before.
+// Asked while the user works in another program's window, the question
+// takes none of his keys (the letters of its buttons and the space included)
+// until he clicks it; then it answers the keyboard as before.
 TEST(PetQuestion, AskedWhileTheUserWorksElsewhereItTakesNoKeyUntilClicked)
 {
     WindowRig rig;
     PetWindow& pet = *rig.window;
     pet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
-    QWidget user;  // the window the user types into
-    user.setGeometry(0, 0, 300, 200);
-    user.show();
-    user.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+    {
+        // The keyboard goes to a window, then away from every window of this
+        // program, as it does when the user turns to another program.
+        QWidget user;
+        user.setGeometry(0, 0, 300, 200);
+        user.show();
+        user.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+    }
+    QTest::qWait(50);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
     ASSERT_FALSE(pet.isActiveWindow());
 
     std::vector<std::string> seen;
@@ -440,40 +446,45 @@ TEST(PetQuestion, AskedWhileTheUserWorksElsewhereItTakesNoKeyUntilClicked)
     EXPECT_TRUE(yes);
 }
 
-// Asked while the user is at one of the pet's own dialogs (the sponsor's, the
-// forum's), the question takes the keyboard at once: the dialog under it
-// takes no key until the question is answered, so a question without the
-// keyboard would leave the user's keys going nowhere.
-TEST(PetQuestion, AskedWhileOneOfThePetsDialogsIsActiveItTakesTheKeyboardAtOnce)
+// Asked while the user is at another window of the pet's (a dialog of his
+// such as the sponsor's or the forum's, or the gallery), the question takes
+// the keyboard at once: that window takes no key until the question is
+// answered, so a question without the keyboard would leave the user's keys
+// going nowhere.
+TEST(PetQuestion, AskedWhileAnotherWindowOfThePetsIsActiveItTakesTheKeyboardAtOnce)
 {
-    WindowRig rig;
-    PetWindow& pet = *rig.window;
-    pet.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
-    QDialog sponsor;  // a dialog of the pet's, a window of its own, open and active
-    sponsor.setModal(true);
-    sponsor.setGeometry(200, 0, 300, 200);
-    sponsor.show();
-    sponsor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sponsor));
-    ASSERT_EQ(QApplication::activeWindow(), &sponsor);
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "a dialog of the pet's" : "the gallery");
+        WindowRig rig;
+        PetWindow& pet = *rig.window;
+        pet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
+        QDialog other;  // a window of its own, open and active
+        other.setModal(modal);
+        other.setGeometry(200, 0, 300, 200);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_FALSE(pet.isActiveWindow());
 
-    bool keyboardFromTheStart = false, answeredByKey = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        keyboardFromTheStart = !box->testAttribute(Qt::WA_ShowWithoutActivating)
-            && !(box->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Y);
-        // A button's letter presses it as a short animated click.
-        answeredByKey = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
-        if (!answeredByKey)
-            box->done(QMessageBox::No);
-    });
-    const bool yes = pet.askYesNo("Message Box", "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
-    EXPECT_TRUE(keyboardFromTheStart);
-    EXPECT_TRUE(answeredByKey);
-    EXPECT_TRUE(yes);
+        bool keyboardFromTheStart = false, answeredByKey = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            keyboardFromTheStart = !box->testAttribute(Qt::WA_ShowWithoutActivating)
+                && !(box->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Y);
+            // A button's letter presses it as a short animated click.
+            answeredByKey = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+            if (!answeredByKey)
+                box->done(QMessageBox::No);
+        });
+        const bool yes =
+            pet.askYesNo("Message Box", "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
+        EXPECT_TRUE(keyboardFromTheStart);
+        EXPECT_TRUE(answeredByKey);
+        EXPECT_TRUE(yes);
+    }
 }
 
 } // namespace
