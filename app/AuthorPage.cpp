@@ -4,7 +4,7 @@
 #include "HelpTexts.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/DensityWatch.h"
 #include "platform/Pictures.h"
 

@@ -6,7 +6,7 @@
 #include "launcher/Autostart.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/Paths.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "platform/DensityWatch.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/KeysAfterTouch.h"
 #include "platform/Pictures.h"
 #include "platform/Placement.h"

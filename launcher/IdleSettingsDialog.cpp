@@ -1,8 +1,8 @@
 #include "IdleSettingsDialog.h"
 
 #include "launcher/Modes.h"
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "launcher/Autostart.h"
 #include "launcher/Modes.h"
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 #include "platform/FileLock.h"
 #include "presence/Presence.h"
 

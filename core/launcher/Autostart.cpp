@@ -1,6 +1,6 @@
 #include "launcher/Autostart.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "launcher/Modes.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "pet/Ploxby.h"
 
 #include "pet/Lines.h"
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
 
 #include <exception>
 

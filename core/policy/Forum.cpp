@@ -3,7 +3,7 @@
 // area, and the pet answers with a brush-off.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // shown at once on navy.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <string>
 

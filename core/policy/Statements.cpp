@@ -3,7 +3,7 @@
 // fits his present leaning in that area, give or take one step. The label
 // turns maroon at once; the text follows at the next display.
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "presence/Presence.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <cctype>

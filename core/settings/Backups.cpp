@@ -1,7 +1,7 @@
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 
-#include "platform/IniDocument.h"
-#include "platform/IniFile.h"
+#include "settings/IniDocument.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <array>
