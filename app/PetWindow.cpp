@@ -367,7 +367,9 @@ void PetWindow::setCompanions(Companions companions)
 void PetWindow::setCaptions(bool on)
 {
     captions_->setOn(on);
-    guarded([this, on] { IniFile(pet_.paths().settingsFile).write({settings::change(settings::captions, on)}); });
+    guarded([this, on] {
+        IniFile(pet_.paths().settingsFile).write({settings::change(settings::captions, on)});
+    });
 }
 
 bool PetWindow::captions() const

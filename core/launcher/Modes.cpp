@@ -53,7 +53,8 @@ Modes readModes(const std::filesystem::path& settingsFile)
     noteUnreadable(ini, settings::savtim, modes.scsav, "idle mode waits 5 minutes", modes.notes);
     if (modes.scsav && !settings::inRange(settings::savtim, modes.savtim)) {
         const int32_t mended = settings::clamp(settings::savtim, modes.savtim);
-        modes.notes.push_back("\"" + std::string(settings::savtim.name) + "\" is " + std::to_string(modes.savtim) + ", outside "
+        modes.notes.push_back("\"" + std::string(settings::savtim.name) + "\" is " + std::to_string(modes.savtim)
+                              + ", outside "
                               + std::to_string(shortestIdleMinutes) + " to "
                               + std::to_string(longestIdleMinutes) + " minutes: idle mode waits "
                               + std::to_string(mended) + (mended == 1 ? " minute." : " minutes."));
@@ -64,7 +65,8 @@ Modes readModes(const std::filesystem::path& settingsFile)
     noteUnreadable(ini, settings::randays, modes.parl, "the parliamentary day is drawn within 1 day",
                    modes.notes);
     if (modes.parl && modes.randays > longestRandays) {
-        modes.notes.push_back("\"" + std::string(settings::randays.name) + "\" is " + std::to_string(modes.randays) + ", more than "
+        modes.notes.push_back("\"" + std::string(settings::randays.name) + "\" is "
+                              + std::to_string(modes.randays) + ", more than "
                               + std::to_string(longestRandays)
                               + " days: the parliamentary day is drawn within "
                               + std::to_string(longestRandays) + " days.");

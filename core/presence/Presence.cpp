@@ -43,8 +43,8 @@ std::optional<Moment> readMoment(const IniFile& ini, const settings::Text& key, 
         return std::nullopt;
     const auto value = launcher::parseMoment(trimmed(*raw));
     if (!value)
-        notes.push_back("\"" + std::string(key.name) + "\" holds \"" + *raw + "\", which is no date and time: "
-                        + otherwise);
+        notes.push_back("\"" + std::string(key.name) + "\" holds \"" + *raw
+                        + "\", which is no date and time: " + otherwise);
     return value;
 }
 
@@ -118,8 +118,10 @@ Settings readSettings(const std::filesystem::path& settingsFile)
     settings.mute = settings::read(ini, settings::mute);
     settings.stepAside = settings::read(ini, settings::stepaside);
 
-    settings.quietUntil = readMoment(ini, settings::quietuntil, "Pimbo is not quiet for it.", settings.notes);
-    settings.awakeUntil = readMoment(ini, settings::awakeuntil, "the daily quiet hours hold.", settings.notes);
+    settings.quietUntil =
+        readMoment(ini, settings::quietuntil, "Pimbo is not quiet for it.", settings.notes);
+    settings.awakeUntil =
+        readMoment(ini, settings::awakeuntil, "the daily quiet hours hold.", settings.notes);
 
     // The daily span: off while both times are empty; otherwise all three
     // keys must make a span, or there is none, said once.
@@ -306,7 +308,8 @@ void writeStepAside(const std::filesystem::path& settingsFile, bool stepAside)
 
 void writeQuietUntil(const std::filesystem::path& settingsFile, std::optional<Moment> until)
 {
-    IniFile(settingsFile).write({settings::change(settings::quietuntil, until ? launcher::formatMoment(*until) : "")});
+    IniFile(settingsFile)
+        .write({settings::change(settings::quietuntil, until ? launcher::formatMoment(*until) : "")});
 }
 
 void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQuiet> daily)
@@ -318,8 +321,9 @@ void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQu
                     settings::change(settings::quietdays, formatDays(daily->days)),
                     settings::change(settings::awakeuntil, "")});
     else
-        IniFile(settingsFile).write({settings::change(settings::quietfrom, ""), settings::change(settings::quietto, ""),
-                                     settings::change(settings::awakeuntil, "")});
+        IniFile(settingsFile)
+            .write({settings::change(settings::quietfrom, ""), settings::change(settings::quietto, ""),
+                    settings::change(settings::awakeuntil, "")});
 }
 
 void endQuiet(const std::filesystem::path& settingsFile, const Settings& settings, const DateTime& now)
@@ -328,7 +332,8 @@ void endQuiet(const std::filesystem::path& settingsFile, const Settings& setting
     std::string awake;
     if (settings.daily && inDailySpan(*settings.daily, here))
         awake = launcher::formatMoment(spanEnd(*settings.daily, here));
-    IniFile(settingsFile).write({settings::change(settings::quietuntil, ""), settings::change(settings::awakeuntil, awake)});
+    IniFile(settingsFile)
+        .write({settings::change(settings::quietuntil, ""), settings::change(settings::awakeuntil, awake)});
 }
 
 } // namespace pm::presence

@@ -60,7 +60,10 @@ IniFile::Change change(const Number& key, int32_t value)
     return {key.section, key.name, std::to_string(value)};
 }
 
-IniFile::Change change(const Text& key, std::string value) { return {key.section, key.name, std::move(value)}; }
+IniFile::Change change(const Text& key, std::string value)
+{
+    return {key.section, key.name, std::move(value)};
+}
 
 AppearanceModes readModes(const IniFile& ini)
 {

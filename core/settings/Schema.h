@@ -97,20 +97,26 @@ constexpr Text text(std::string_view section, std::string_view name, Type type, 
 
 // --- the pet's values: every save writes all ten, every load reads them ------------------
 
-inline constexpr Number health = number(petSection, "health", -1, anyNumber, allNumbers, pet, pet, "health");
-inline constexpr Number popular = number(petSection, "popular", -1, anyNumber, allNumbers, pet, pet, "popularity");
-inline constexpr Number hunger = number(petSection, "hunger", -1, anyNumber, allNumbers, pet, pet, "hunger");
-inline constexpr Number selfsuf = number(petSection, "selfsuf", -1, anyNumber, allNumbers, pet, pet, "self-sufficiency");
-inline constexpr Number social = number(petSection, "social", -1, anyNumber, allNumbers, pet, pet, "social policy score");
-inline constexpr Number environment = number(petSection, "environment", -1, anyNumber, allNumbers, pet, pet, "environment policy score");
-inline constexpr Number europe = number(petSection, "europe", -1, anyNumber, allNumbers, pet, pet, "Europe policy score");
-inline constexpr Number general = number(petSection, "general", -1, anyNumber, allNumbers, pet, pet, "general policy score");
-inline constexpr Number economic = number(petSection, "economic", -1, anyNumber, allNumbers, pet, pet, "economic policy score");
-inline constexpr Number defence = number(petSection, "defence", -1, anyNumber, allNumbers, pet, pet, "defence policy score");
+// Any number, -1 when missing; only the pet reads and writes them.
+constexpr Number petValue(std::string_view name, std::string_view about)
+{
+    return number(petSection, name, -1, anyNumber, allNumbers, pet, pet, about);
+}
+
+inline constexpr Number health = petValue("health", "health");
+inline constexpr Number popular = petValue("popular", "popularity");
+inline constexpr Number hunger = petValue("hunger", "hunger");
+inline constexpr Number selfsuf = petValue("selfsuf", "self-sufficiency");
+inline constexpr Number social = petValue("social", "social policy score");
+inline constexpr Number environment = petValue("environment", "environment policy score");
+inline constexpr Number europe = petValue("europe", "Europe policy score");
+inline constexpr Number general = petValue("general", "general policy score");
+inline constexpr Number economic = petValue("economic", "economic policy score");
+inline constexpr Number defence = petValue("defence", "defence policy score");
 
 // In the order of the pet's save.
-inline constexpr std::array<const Number*, 10> petValues = {&health, &popular, &hunger, &selfsuf, &social,
-                                                            &environment, &europe, &general, &economic, &defence};
+inline constexpr std::array<const Number*, 10> petValues = {
+    &health, &popular, &hunger, &selfsuf, &social, &environment, &europe, &general, &economic, &defence};
 
 // --- the appearance modes and sound: the help window writes them -------------------------
 
@@ -122,18 +128,22 @@ inline constexpr int32_t longestRandays = 3653;
 inline constexpr Flag startup = flag(petSection, "startup", true, pet | launcher, pet,
                                      "at every login (help window)");
 inline constexpr Flag scsav = flag(petSection, "scsav", false, pet | launcher, pet | launcher,
-                                   "when the desktop has been idle (idle mode dialog; the help window writes it back as it finds it)");
+                                   "when the desktop has been idle (idle mode dialog; the help window "
+                                   "writes it back as it finds it)");
 inline constexpr Flag newsb = flag(petSection, "newsb", false, pet | launcher, pet,
                                    "at the top of every hour (help window)");
 inline constexpr Flag parl = flag(petSection, "parl", false, pet | launcher, pet,
                                   "once on a day drawn within randays days (help window)");
 inline constexpr Number savtim = number(petSection, "savtim", 5, shortestIdleMinutes, longestIdleMinutes,
                                         pet | launcher, pet | launcher,
-                                        "idle minutes before idle mode (idle mode dialog; the help window writes it back)");
-inline constexpr Number randays = number(petSection, "randays", 1, anyNumber, longestRandays, pet | launcher, pet,
-                                         "days the parliamentary day is drawn within; 0 or less: every day (help window)");
+                                        "idle minutes before idle mode (idle mode dialog; the help "
+                                        "window writes it back)");
+inline constexpr Number randays = number(petSection, "randays", 1, anyNumber, longestRandays, pet | launcher,
+                                         pet, "days the parliamentary day is drawn within; 0 or less: every "
+                                              "day (help window)");
 inline constexpr Flag sounds = flag(petSection, "sounds", true, pet, pet,
-                                    "sound on (help window); the pet's load keeps its own value when missing");
+                                    "sound on (help window); the pet's load keeps its own value when "
+                                    "missing");
 
 // --- the launcher's keys -----------------------------------------------------------------
 
@@ -146,7 +156,8 @@ inline constexpr Text parlday = text(petSection, "parlday", Type::Moment, "", la
 
 // --- the author page's reminder ----------------------------------------------------------
 
-inline constexpr Text remindmonth = text(petSection, "remindmonth", Type::Text, "", none, pet, "reminder's month");
+inline constexpr Text remindmonth = text(petSection, "remindmonth", Type::Text, "", none, pet,
+                                         "reminder's month");
 inline constexpr Text reminday = text(petSection, "reminday", Type::Text, "", none, pet, "reminder's day");
 inline constexpr Flag remind = flag(petSection, "remind", false, none, pet, "reminder asked for");
 
@@ -157,7 +168,8 @@ inline constexpr Text configurationName = text(configurationSection, "Name", Typ
 
 // --- Pocketmin's own: presence (see presence/Presence.h) -------------------------------------
 
-inline constexpr Flag mute = flag(ownSection, "mute", false, pet | launcher, pet, "sounds, music and speech silent");
+inline constexpr Flag mute = flag(ownSection, "mute", false, pet | launcher, pet,
+                                  "sounds, music and speech silent");
 inline constexpr Flag stepaside = flag(ownSection, "stepaside", true, pet | launcher, pet,
                                        "steps aside for full-screen windows");
 inline constexpr Text quietuntil = text(ownSection, "quietuntil", Type::Moment, "", pet | launcher, pet,
@@ -166,8 +178,8 @@ inline constexpr Text quietfrom = text(ownSection, "quietfrom", Type::Clock, "",
                                        "start of the daily quiet span; empty: none");
 inline constexpr Text quietto = text(ownSection, "quietto", Type::Clock, "", pet | launcher, pet,
                                      "end of the daily quiet span; earlier than its start: across midnight");
-inline constexpr Text quietdays = text(ownSection, "quietdays", Type::Days, "mon,tue,wed,thu,fri", pet | launcher,
-                                       pet, "the days a daily span starts on");
+inline constexpr Text quietdays = text(ownSection, "quietdays", Type::Days, "mon,tue,wed,thu,fri",
+                                       pet | launcher, pet, "the days a daily span starts on");
 inline constexpr Text awakeuntil = text(ownSection, "awakeuntil", Type::Moment, "", pet | launcher, pet,
                                         "the daily span that ends then was ended early by hand");
 
@@ -177,7 +189,8 @@ inline constexpr Flag loginentry = flag(ownSection, "loginentry", false, pet, pe
                                         "the first start wrote the login entry");
 inline constexpr Number lastbackup = number(ownSection, "lastbackup", 0, anyNumber, allNumbers, pet, pet,
                                             "day of the last backup, yyyymmdd");
-inline constexpr Flag captions = flag(ownSection, "captions", false, pet, pet, "captions under the pet shown");
+inline constexpr Flag captions = flag(ownSection, "captions", false, pet, pet,
+                                      "captions under the pet shown");
 inline constexpr Text place = text(ownSection, "place", Type::Text, "", pet, pet,
                                    "where the pet was left, \"x,y\", the top-left corner of his frame");
 
@@ -196,11 +209,13 @@ inline constexpr std::array<std::string_view, 15> contentSections = {
     stanceSections[2], statementAreas[3], stanceSections[3], statementAreas[4], stanceSections[4],
     statementAreas[5], stanceSections[5], titleSections[0],  titleSections[1],  titleSections[2]};
 
-inline constexpr Number statementCount = number("<area>", "number", -1, anyNumber, allNumbers, pet, pet | installed,
+inline constexpr Number statementCount = number("<area>", "number", -1, anyNumber, allNumbers, pet,
+                                                pet | installed,
                                                 "how many lines the area holds; the forum counts up");
 inline constexpr Text statementLine = text("<area>", "<n>", Type::Text, " ", pet, pet | installed,
                                            "a statement, from 1 to the count");
-inline constexpr Number statementStance = number("<area>s", "<n>", -1, anyNumber, allNumbers, pet, pet | installed,
+inline constexpr Number statementStance = number("<area>s", "<n>", -1, anyNumber, allNumbers, pet,
+                                                 pet | installed,
                                                  "the stance of the statement of that number");
 inline constexpr Text titlePart = text("title1…title3", "<n>", Type::Text, "", pet, installed,
                                        "a part of a job title, 0 to 51");

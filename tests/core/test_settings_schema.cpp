@@ -28,9 +28,11 @@ using namespace pm;
 using pm::test::PetRig;
 using pm::test::TempDir;
 
-bool isFamily(const settings::Key& key) { return key.section.find('<') != std::string_view::npos
-                                                 || key.name.find('<') != std::string_view::npos
-                                                 || key.section.find("…") != std::string_view::npos; }
+// The statements database and the job titles: a pattern, not one key.
+bool isFamily(const settings::Key& key)
+{
+    return key.section.find('<') != std::string_view::npos || key.name.find('<') != std::string_view::npos;
+}
 
 std::string caseName(const settings::Key& key)
 {
