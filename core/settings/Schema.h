@@ -52,11 +52,12 @@ enum class Type {
 
 // The programs that read or write a key, a bit each.
 enum Program : unsigned {
-    none = 0,
-    pet = 1u << 0,        // pimbopet and its windows
-    launcher = 1u << 1,   // pimboload and its idle mode dialog
-    installed = 1u << 2,  // the installed settings file brings it
+    nobody = 0,
+    pimbopet = 1u << 0,       // the pet and his windows
+    pimboload = 1u << 1,      // the launcher and its idle mode dialog
+    installedFile = 1u << 2,  // the installed settings file brings it
 };
+inline constexpr unsigned bothPrograms = pimbopet | pimboload;
 
 inline constexpr int32_t anyNumber = std::numeric_limits<int32_t>::min();
 inline constexpr int32_t allNumbers = std::numeric_limits<int32_t>::max();
@@ -100,7 +101,7 @@ constexpr Text text(std::string_view section, std::string_view name, Type type, 
 // Any number, -1 when missing; only the pet reads and writes them.
 constexpr Number petValue(std::string_view name, std::string_view about)
 {
-    return number(petSection, name, -1, anyNumber, allNumbers, pet, pet, about);
+    return number(petSection, name, -1, anyNumber, allNumbers, pimbopet, pimbopet, about);
 }
 
 inline constexpr Number health = petValue("health", "health");
@@ -125,73 +126,75 @@ inline constexpr int32_t longestIdleMinutes = 24 * 60;
 // Ten years: beyond that a drawn day would be a promise nobody sees kept.
 inline constexpr int32_t longestRandays = 3653;
 
-inline constexpr Flag startup = flag(petSection, "startup", true, pet | launcher, pet,
+inline constexpr Flag startup = flag(petSection, "startup", true, bothPrograms, pimbopet,
                                      "at every login (help window)");
-inline constexpr Flag scsav = flag(petSection, "scsav", false, pet | launcher, pet | launcher,
+inline constexpr Flag scsav = flag(petSection, "scsav", false, bothPrograms, bothPrograms,
                                    "when the desktop has been idle (idle mode dialog; the help window "
                                    "writes it back as it finds it)");
-inline constexpr Flag newsb = flag(petSection, "newsb", false, pet | launcher, pet,
+inline constexpr Flag newsb = flag(petSection, "newsb", false, bothPrograms, pimbopet,
                                    "at the top of every hour (help window)");
-inline constexpr Flag parl = flag(petSection, "parl", false, pet | launcher, pet,
+inline constexpr Flag parl = flag(petSection, "parl", false, bothPrograms, pimbopet,
                                   "once on a day drawn within randays days (help window)");
 inline constexpr Number savtim = number(petSection, "savtim", 5, shortestIdleMinutes, longestIdleMinutes,
-                                        pet | launcher, pet | launcher,
+                                        bothPrograms, bothPrograms,
                                         "idle minutes before idle mode (idle mode dialog; the help "
                                         "window writes it back)");
-inline constexpr Number randays = number(petSection, "randays", 1, anyNumber, longestRandays, pet | launcher,
-                                         pet, "days the parliamentary day is drawn within; 0 or less: every "
-                                              "day (help window)");
-inline constexpr Flag sounds = flag(petSection, "sounds", true, pet, pet,
+inline constexpr Number randays = number(petSection, "randays", 1, anyNumber, longestRandays, bothPrograms,
+                                         pimbopet,
+                                         "days the parliamentary day is drawn within; 0 or less: every "
+                                         "day (help window)");
+inline constexpr Flag sounds = flag(petSection, "sounds", true, pimbopet, pimbopet,
                                     "sound on (help window); the pet's load keeps its own value when "
                                     "missing");
 
 // --- the launcher's keys -----------------------------------------------------------------
 
-inline constexpr Flag loader = flag(petSection, "loader", false, pet | launcher, pet | launcher,
+inline constexpr Flag loader = flag(petSection, "loader", false, bothPrograms, bothPrograms,
                                     "this run was started by the launcher: it sets 1, the pet's load 0");
-inline constexpr Flag running = flag(petSection, "running", false, none, pet,
+inline constexpr Flag running = flag(petSection, "running", false, nobody, pimbopet,
                                      "1 after the pet's load, 0 after its save");
-inline constexpr Text parlday = text(petSection, "parlday", Type::Moment, "", launcher, launcher,
+inline constexpr Text parlday = text(petSection, "parlday", Type::Moment, "", pimboload, pimboload,
                                      "the moment drawn for the next parliamentary appearance");
 
 // --- the author page's reminder ----------------------------------------------------------
 
-inline constexpr Text remindmonth = text(petSection, "remindmonth", Type::Text, "", none, pet,
+inline constexpr Text remindmonth = text(petSection, "remindmonth", Type::Text, "", nobody, pimbopet,
                                          "reminder's month");
-inline constexpr Text reminday = text(petSection, "reminday", Type::Text, "", none, pet, "reminder's day");
-inline constexpr Flag remind = flag(petSection, "remind", false, none, pet, "reminder asked for");
+inline constexpr Text reminday = text(petSection, "reminday", Type::Text, "", nobody, pimbopet,
+                                      "reminder's day");
+inline constexpr Flag remind = flag(petSection, "remind", false, nobody, pimbopet, "reminder asked for");
 
 // --- the program's name -------------------------------------------------------------------
 
-inline constexpr Text configurationName = text(configurationSection, "Name", Type::Text, "", none, pet,
+inline constexpr Text configurationName = text(configurationSection, "Name", Type::Text, "", nobody, pimbopet,
                                                "the pet's name, written by every save");
 
 // --- Pocketmin's own: presence (see presence/Presence.h) -------------------------------------
 
-inline constexpr Flag mute = flag(ownSection, "mute", false, pet | launcher, pet,
+inline constexpr Flag mute = flag(ownSection, "mute", false, bothPrograms, pimbopet,
                                   "sounds, music and speech silent");
-inline constexpr Flag stepaside = flag(ownSection, "stepaside", true, pet | launcher, pet,
+inline constexpr Flag stepaside = flag(ownSection, "stepaside", true, bothPrograms, pimbopet,
                                        "steps aside for full-screen windows");
-inline constexpr Text quietuntil = text(ownSection, "quietuntil", Type::Moment, "", pet | launcher, pet,
+inline constexpr Text quietuntil = text(ownSection, "quietuntil", Type::Moment, "", bothPrograms, pimbopet,
                                         "quiet until that local minute");
-inline constexpr Text quietfrom = text(ownSection, "quietfrom", Type::Clock, "", pet | launcher, pet,
+inline constexpr Text quietfrom = text(ownSection, "quietfrom", Type::Clock, "", bothPrograms, pimbopet,
                                        "start of the daily quiet span; empty: none");
-inline constexpr Text quietto = text(ownSection, "quietto", Type::Clock, "", pet | launcher, pet,
+inline constexpr Text quietto = text(ownSection, "quietto", Type::Clock, "", bothPrograms, pimbopet,
                                      "end of the daily quiet span; earlier than its start: across midnight");
 inline constexpr Text quietdays = text(ownSection, "quietdays", Type::Days, "mon,tue,wed,thu,fri",
-                                       pet | launcher, pet, "the days a daily span starts on");
-inline constexpr Text awakeuntil = text(ownSection, "awakeuntil", Type::Moment, "", pet | launcher, pet,
+                                       bothPrograms, pimbopet, "the days a daily span starts on");
+inline constexpr Text awakeuntil = text(ownSection, "awakeuntil", Type::Moment, "", bothPrograms, pimbopet,
                                         "the daily span that ends then was ended early by hand");
 
 // --- Pocketmin's own: the rest ----------------------------------------------------------------
 
-inline constexpr Flag loginentry = flag(ownSection, "loginentry", false, pet, pet,
+inline constexpr Flag loginentry = flag(ownSection, "loginentry", false, pimbopet, pimbopet,
                                         "the first start wrote the login entry");
-inline constexpr Number lastbackup = number(ownSection, "lastbackup", 0, anyNumber, allNumbers, pet, pet,
-                                            "day of the last backup, yyyymmdd");
-inline constexpr Flag captions = flag(ownSection, "captions", false, pet, pet,
+inline constexpr Number lastbackup = number(ownSection, "lastbackup", 0, anyNumber, allNumbers, pimbopet,
+                                            pimbopet, "day of the last backup, yyyymmdd");
+inline constexpr Flag captions = flag(ownSection, "captions", false, pimbopet, pimbopet,
                                       "captions under the pet shown");
-inline constexpr Text place = text(ownSection, "place", Type::Text, "", pet, pet,
+inline constexpr Text place = text(ownSection, "place", Type::Text, "", pimbopet, pimbopet,
                                    "where the pet was left, \"x,y\", the top-left corner of his frame");
 
 // --- the statements database and the job titles (families) ------------------------------------
@@ -209,15 +212,15 @@ inline constexpr std::array<std::string_view, 15> contentSections = {
     stanceSections[2], statementAreas[3], stanceSections[3], statementAreas[4], stanceSections[4],
     statementAreas[5], stanceSections[5], titleSections[0],  titleSections[1],  titleSections[2]};
 
-inline constexpr Number statementCount = number("<area>", "number", -1, anyNumber, allNumbers, pet,
-                                                pet | installed,
+inline constexpr Number statementCount = number("<area>", "number", -1, anyNumber, allNumbers, pimbopet,
+                                                pimbopet | installedFile,
                                                 "how many lines the area holds; the forum counts up");
-inline constexpr Text statementLine = text("<area>", "<n>", Type::Text, " ", pet, pet | installed,
+inline constexpr Text statementLine = text("<area>", "<n>", Type::Text, " ", pimbopet, pimbopet | installedFile,
                                            "a statement, from 1 to the count");
-inline constexpr Number statementStance = number("<area>s", "<n>", -1, anyNumber, allNumbers, pet,
-                                                 pet | installed,
+inline constexpr Number statementStance = number("<area>s", "<n>", -1, anyNumber, allNumbers, pimbopet,
+                                                 pimbopet | installedFile,
                                                  "the stance of the statement of that number");
-inline constexpr Text titlePart = text("title1…title3", "<n>", Type::Text, "", pet, installed,
+inline constexpr Text titlePart = text("title1…title3", "<n>", Type::Text, "", pimbopet, installedFile,
                                        "a part of a job title, 0 to 51");
 
 // The whole table, section by section.
