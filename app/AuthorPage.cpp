@@ -4,7 +4,8 @@
 #include "HelpTexts.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 #include "platform/DensityWatch.h"
 #include "platform/Pictures.h"
 
@@ -21,7 +22,6 @@ namespace pm {
 
 namespace {
 
-constexpr std::string_view section = "pimbo1";
 constexpr int16_t lastPage = static_cast<int16_t>(helptexts::authorPages.size() - 1);
 
 QLabel* label(QWidget* parent, const char* name, const char* text, QPoint at)
@@ -140,9 +140,9 @@ void AuthorPage::Button1Click()
     // Stored as typed: the settings layer keeps each one value of its key, a
     // pasted line break included.
     try {
-        IniFile(settingsFile_).write({{section, "remindmonth", edit1_->text().toStdString()},
-                                      {section, "reminday", edit2_->text().toStdString()},
-                                      {section, "remind", checkBox1_->isChecked() ? "1" : "0"}});
+        IniFile(settingsFile_).write({settings::change(settings::remindmonth, edit1_->text().toStdString()),
+                                      settings::change(settings::reminday, edit2_->text().toStdString()),
+                                      settings::change(settings::remind, checkBox1_->isChecked())});
     } catch (const std::exception& error) {
         QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(error.what()));
         return;

@@ -4,10 +4,12 @@
 #include "AuthorPage.h"
 #include "HelpTexts.h"
 #include "launcher/Autostart.h"
+#include "launcher/ModeBoxes.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,8 +32,6 @@
 namespace pm {
 
 namespace {
-
-constexpr std::string_view section = "pimbo1";
 
 QLabel* prose(QWidget* page, const char* name, const QString& text, QRect place)
 {
@@ -279,19 +279,18 @@ void HelpWindow::buildRiddanceTab(QWidget* page)
 void HelpWindow::ticks()
 {
     const IniFile ini(settingsFile_);
-    helpStartup_ = ini.ReadBool(section, "startup", true);
-    helpScsav_ = ini.ReadBool(section, "scsav", false);
-    helpNewsb_ = ini.ReadBool(section, "newsb", false);
-    helpParl_ = ini.ReadBool(section, "parl", false);
-    helpSavtim_ = ini.ReadInteger(section, "savtim", 5);
-    helpRandays_ = ini.ReadInteger(section, "randays", 1);
-    helpSounds_ = ini.ReadBool(section, "sounds", true);
+    const settings::AppearanceModes modes = settings::readModes(ini);
+    boxes_ = {modes.startup, modes.newsb, modes.parl};
+    helpScsav_ = modes.scsav;
+    helpSavtim_ = modes.savtim;
+    helpRandays_ = modes.randays;
+    helpSounds_ = settings::read(ini, settings::sounds);
 
     // In this order: with several modes on in the file, each later box clears
     // the earlier ones, so only the last of them stays on.
-    checkBox4_->setChecked(helpStartup_);
-    checkBox2_->setChecked(helpNewsb_);
-    checkBox3_->setChecked(helpParl_);
+    checkBox4_->setChecked(modes.startup);
+    checkBox2_->setChecked(modes.newsb);
+    checkBox3_->setChecked(modes.parl);
     appear_->setText(QString::number(helpRandays_));
     snd_->setChecked(helpSounds_);
 }
@@ -303,50 +302,50 @@ void HelpWindow::goback()
         // Idle mode has no box here: it is set in the launcher's own settings
         // dialog, perhaps while this window was open, so it goes back as the
         // file has it now rather than as it was when the program started.
-        helpScsav_ = ini.ReadBool(section, "scsav", helpScsav_);
-        helpSavtim_ = ini.ReadInteger(section, "savtim", helpSavtim_);
-        const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-        ini.write({{section, "startup", flag(helpStartup_)},
-                   {section, "scsav", flag(helpScsav_)},
-                   {section, "newsb", flag(helpNewsb_)},
-                   {section, "parl", flag(helpParl_)},
-                   {section, "savtim", std::to_string(helpSavtim_)},
-                   {section, "randays", std::to_string(helpRandays_)},
-                   {section, "sounds", flag(helpSounds_)}});
+        helpScsav_ = settings::read(ini, settings::scsav, helpScsav_);
+        helpSavtim_ = settings::read(ini, settings::savtim, helpSavtim_);
+        ini.write({settings::change(settings::startup, boxes_.startup),
+                   settings::change(settings::scsav, helpScsav_),
+                   settings::change(settings::newsb, boxes_.newsb),
+                   settings::change(settings::parl, boxes_.parl),
+                   settings::change(settings::savtim, helpSavtim_),
+                   settings::change(settings::randays, helpRandays_),
+                   settings::change(settings::sounds, helpSounds_)});
     } catch (const std::exception& error) {
         QMessageBox::critical(this, QStringLiteral("Pocketmin"), verbatimText(error.what()));
         return;
     }
-    // A mode needs the launcher at login: a deleted entry comes back.
-    if (helpStartup_ || helpNewsb_ || helpParl_) {
-        if (auto failed = launcher::addLauncherToLogin(launcher::autostartDir(), programDir()))
-            std::fprintf(stderr, "pimbopet: %s\n", failed->c_str());
-    }
+    if (auto failed = launcher::keepLoginEntry(boxes_, launcher::autostartDir(), programDir()))
+        std::fprintf(stderr, "pimbopet: %s\n", failed->c_str());
     accept();
 }
 
-void HelpWindow::modeChanged(bool ticked, bool& copy, QCheckBox* other, QCheckBox* another)
+void HelpWindow::modeChanged(launcher::ModeBox box, bool ticked)
 {
-    copy = ticked;
-    if (ticked) {
-        other->setChecked(false);
-        another->setChecked(false);
-    }
+    boxes_ = launcher::boxChanged(boxes_, box, ticked);
+    // A box the rule cleared is cleared on the screen too; its own handler
+    // then finds nothing left to change.
+    if (!boxes_.startup)
+        checkBox4_->setChecked(false);
+    if (!boxes_.newsb)
+        checkBox2_->setChecked(false);
+    if (!boxes_.parl)
+        checkBox3_->setChecked(false);
 }
 
 void HelpWindow::CheckBox4Click(bool ticked)
 {
-    modeChanged(ticked, helpStartup_, checkBox2_, checkBox3_);
+    modeChanged(launcher::ModeBox::Startup, ticked);
 }
 
 void HelpWindow::nws(bool ticked)
 {
-    modeChanged(ticked, helpNewsb_, checkBox4_, checkBox3_);
+    modeChanged(launcher::ModeBox::Newsb, ticked);
 }
 
 void HelpWindow::pal(bool ticked)
 {
-    modeChanged(ticked, helpParl_, checkBox4_, checkBox2_);
+    modeChanged(launcher::ModeBox::Parl, ticked);
 }
 
 void HelpWindow::ds(const QString& text)

@@ -6,6 +6,8 @@
 // next OK. The first tab leads to the author page.
 #pragma once
 
+#include "launcher/ModeBoxes.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -48,18 +50,17 @@ private:
     void ds(const QString& text);
     void sndy(bool ticked);
     void zanvilClick();
-    // The rule the three mode boxes share: a ticked box clears the other two.
-    void modeChanged(bool ticked, bool& copy, QCheckBox* other, QCheckBox* another);
+    // The three mode boxes show what the rule they share (launcher::boxChanged)
+    // makes of a change.
+    void modeChanged(launcher::ModeBox box, bool ticked);
 
     std::filesystem::path settingsFile_;
     AuthorPage* authorPage_ = nullptr;
     std::function<AuthorPage*()> authorPageMaker_;
 
     // The window's copies of the settings, which OK writes.
-    bool helpStartup_ = true;
+    launcher::ModeBoxes boxes_{true, false, false};
     bool helpScsav_ = false;
-    bool helpNewsb_ = false;
-    bool helpParl_ = false;
     bool helpSounds_ = true;
     int32_t helpSavtim_ = 5;
     int32_t helpRandays_ = 1;

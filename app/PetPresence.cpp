@@ -6,7 +6,7 @@
 #include "QuietHoursDialog.h"
 #include "TrayIcon.h"
 #include "platform/DisplayText.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/Placement.h"
 #include "platform/SdlMediaPlayer.h"
 #include "platform/WindowManners.h"

@@ -11,7 +11,8 @@
 #include "platform/DensityWatch.h"
 #include "platform/DisplayText.h"
 #include "platform/Fonts.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 #include "platform/KeysAfterTouch.h"
 #include "platform/Pictures.h"
 #include "platform/Placement.h"
@@ -145,10 +146,6 @@ QPushButton:pressed, QToolButton:pressed {
 QToolTip { color: black; background-color: rgb(255, 255, 225); border: 1px solid black; }
 )";
 
-// Pocketmin's own settings.
-constexpr const char* ownSection = "Pocketmin";
-// Where he was left on the desktop, "x,y", the top-left corner of his frame.
-constexpr const char* placeKey = "place";
 // A moved window is written down once it has rested this long.
 constexpr int placeRestMs = 2000;
 // How long after he is shown again the window manager's placing is awaited.
@@ -353,7 +350,7 @@ void PetWindow::buildControls()
     captions_ = new CaptionStrip(
         this, SpeechWords::load(pet_.paths().installDir / speechWordsFileName), voice_->y());
     guarded([this] {
-        captions_->setOn(IniFile(pet_.paths().settingsFile).ReadBool(ownSection, "captions", false));
+        captions_->setOn(settings::read(IniFile(pet_.paths().settingsFile), settings::captions));
     });
     voteSign_ = new VoteSign(this);
 }
@@ -374,7 +371,9 @@ void PetWindow::setCompanions(Companions companions)
 void PetWindow::setCaptions(bool on)
 {
     captions_->setOn(on);
-    guarded([this, on] { IniFile(pet_.paths().settingsFile).WriteBool(ownSection, "captions", on); });
+    guarded([this, on] {
+        IniFile(pet_.paths().settingsFile).write({settings::change(settings::captions, on)});
+    });
 }
 
 bool PetWindow::captions() const
@@ -417,14 +416,14 @@ QPoint PetWindow::startingPlace()
     QScreen* primary = QGuiApplication::primaryScreen();
     const QPoint centre = primary ? primary->availableGeometry().center() - rect().center() : QPoint();
     std::optional<std::string> text;
-    guarded([this, &text] { text = IniFile(pet_.paths().settingsFile).find(ownSection, placeKey); });
+    guarded([this, &text] { text = settings::raw(IniFile(pet_.paths().settingsFile), settings::place); });
     if (!text || primary == nullptr)
         return centre;
     const std::optional<QPoint> remembered = readPlace(*text);
     if (!remembered) {
         std::fprintf(stderr, "pimbopet: the place \"%s\" in [%s] of the settings file cannot be read; "
                              "he starts in the centre of the screen\n",
-                     text->c_str(), ownSection);
+                     text->c_str(), std::string(settings::place.section).c_str());
         return centre;
     }
     placeKept_ = remembered;
@@ -444,7 +443,7 @@ void PetWindow::keepPlace()
     // A place not kept is not worth a box: the pet's own save says what is
     // wrong with the file.
     try {
-        IniFile(pet_.paths().settingsFile).WriteString(ownSection, placeKey, placeText(here));
+        IniFile(pet_.paths().settingsFile).write({settings::change(settings::place, placeText(here))});
         placeKept_ = here;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pimbopet: his place could not be kept: %s\n", error.what());

@@ -18,7 +18,7 @@
 #include "history/InstantClock.h"
 #include "history/SqliteHistoryStore.h"
 #include "launcher/Autostart.h"
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 #include "platform/CommandLine.h"
 #include "platform/EndOfRun.h"
 #include "launcher/StartReason.h"

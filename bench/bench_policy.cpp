@@ -7,7 +7,7 @@
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Random.h"
 

@@ -4,7 +4,7 @@
 // cached text is compared with the file's; the same read right after another
 // program changed the file, so the cached copy must be parsed again; and one
 // key written, which replaces the whole file under the lock.
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <benchmark/benchmark.h>
 

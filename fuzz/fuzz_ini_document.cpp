@@ -5,7 +5,7 @@
 // values.
 #include "IniFuzzing.h"
 
-#include "platform/IniDocument.h"
+#include "settings/IniDocument.h"
 
 #include <algorithm>
 #include <stdexcept>

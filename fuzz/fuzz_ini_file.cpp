@@ -6,7 +6,7 @@
 // a fresh start reads the same; no temporary file stays behind.
 #include "IniFuzzing.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,9 @@
 #include "IdleSettingsDialog.h"
 
 #include "launcher/Modes.h"
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <string>
 
 namespace pm {
@@ -27,14 +27,13 @@ IdleSettingsDialog::IdleSettingsDialog(std::filesystem::path settingsFile, const
     const IniFile ini(settingsFile_);
     scsav_ = new QCheckBox(QStringLiteral("Start Pimbo when the desktop has been idle for"), this);
     scsav_->setObjectName(QStringLiteral("scsav"));
-    scsav_->setChecked(ini.ReadBool(launcher::modesSection, "scsav", false));
+    scsav_->setChecked(settings::read(ini, settings::scsav));
     savtim_ = new QSpinBox(this);
     savtim_->setObjectName(QStringLiteral("savtim"));
     savtim_->setAccessibleName(QStringLiteral("Idle minutes"));
     savtim_->setAccessibleDescription(QStringLiteral("Minutes the desktop is idle before Pimbo comes up"));
-    savtim_->setRange(launcher::shortestIdleMinutes, launcher::longestIdleMinutes);
-    savtim_->setValue(std::clamp(ini.ReadInteger(launcher::modesSection, "savtim", 5),
-                                 launcher::shortestIdleMinutes, launcher::longestIdleMinutes));
+    savtim_->setRange(settings::savtim.least, settings::savtim.most);
+    savtim_->setValue(settings::clamp(settings::savtim, settings::read(ini, settings::savtim)));
     savtim_->setEnabled(scsav_->isChecked());
     connect(scsav_, &QCheckBox::toggled, savtim_, &QSpinBox::setEnabled);
 
@@ -79,8 +78,8 @@ void IdleSettingsDialog::accept()
     }
     try {
         IniFile(settingsFile_).write({
-            {launcher::modesSection, "scsav", scsav_->isChecked() ? "1" : "0"},
-            {launcher::modesSection, "savtim", std::to_string(savtim_->value())},
+            settings::change(settings::scsav, scsav_->isChecked()),
+            settings::change(settings::savtim, savtim_->value()),
         });
     } catch (const SettingsError& refused) {
         QMessageBox::warning(this, windowTitle(),

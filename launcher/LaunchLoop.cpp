@@ -2,9 +2,10 @@
 
 #include "launcher/Autostart.h"
 #include "launcher/Modes.h"
-#include "platform/Backups.h"
 #include "platform/FileLock.h"
 #include "presence/Presence.h"
+#include "settings/Backups.h"
+#include "settings/Schema.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -84,7 +85,7 @@ void LaunchLoop::end(const std::string& why)
     startTimer_.stop();
     // A pet started a moment ago on a session that is over will not come up.
     if (pending_ && pending_->loaderWritten && !FileLock::isHeld(places_.petLock))
-        writeSettings({{launcher::modesSection, "loader", "0"}});
+        writeSettings({settings::change(settings::loader, false)});
     pending_.reset();
     QCoreApplication::exit(0);
 }
@@ -198,9 +199,9 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
         say("The settings file is " + std::string(backups::isIncomplete(condition) ? "incomplete" : "damaged")
             + " (" + backups::describe(condition) + "): nothing is written into it, and Pimbo, "
             "started without \"loader\", asks what to do with it.");
-    std::vector<IniFile::Change> changes{{launcher::modesSection, "loader", "1"}};
+    std::vector<IniFile::Change> changes{settings::change(settings::loader, true)};
     if (parlday)
-        changes.push_back({launcher::modesSection, launcher::parldayKey, launcher::formatMoment(*parlday)});
+        changes.push_back(settings::change(settings::parlday, launcher::formatMoment(*parlday)));
     if (writable && !writeSettings(changes)) {
         // Without "loader" the pet would not know to leave again: better none.
         const std::string why = "Pimbo was not started for " + std::string(launcher::describe(reason))
@@ -219,7 +220,7 @@ void LaunchLoop::start(Reason reason, const std::optional<launcher::Moment>& par
     if (!process.startDetached(&pid)) {
         say("Cannot start " + program.string() + " for " + launcher::describe(reason) + ".");
         if (writable)
-            writeSettings({{launcher::modesSection, "loader", "0"}});
+            writeSettings({settings::change(settings::loader, false)});
         return;
     }
     say(std::string("Started Pimbo for ") + launcher::describe(reason) + ".");
@@ -237,7 +238,7 @@ void LaunchLoop::checkStart()
     if (!pending_)
         return;
     const bool loaderRead = pending_->loaderWritten
-        && !IniFile(places_.settingsFile).ReadBool(launcher::modesSection, "loader", false);
+        && !settings::read(IniFile(places_.settingsFile), settings::loader);
     if (FileLock::isHeld(places_.petLock) || loaderRead) {
         pending_.reset();
         startTimer_.stop();
@@ -257,7 +258,7 @@ void LaunchLoop::checkStart()
         say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why + ".");
         return;
     }
-    const bool reset = writeSettings({{launcher::modesSection, "loader", "0"}});
+    const bool reset = writeSettings({settings::change(settings::loader, false)});
     say("The start of Pimbo for " + std::string(launcher::describe(reason)) + " failed: " + why
         + (reset ? "; \"loader\" is back to 0." : "; \"loader\" could not be put back to 0."));
     if (!session_.displayGone())
@@ -266,7 +267,7 @@ void LaunchLoop::checkStart()
 
 void LaunchLoop::keepParlday(const launcher::Moment& parlday)
 {
-    writeSettings({{launcher::modesSection, launcher::parldayKey, launcher::formatMoment(parlday)}});
+    writeSettings({settings::change(settings::parlday, launcher::formatMoment(parlday))});
 }
 
 } // namespace pm

@@ -4,7 +4,7 @@
 // the desktop has been idle, and starts the pet, telling it why in
 // POCKETMIN_STARTED_BY. A started pet must take its lock within a few seconds;
 // one that does not leaves "loader" set, which is put back here. A damaged or
-// cut settings file (platform/Backups.h) gets no "loader": the pet is started
+// cut settings file (settings/Backups.h) gets no "loader": the pet is started
 // on it as it is and takes his lock before he asks the user about it. The loop ends
 // with its session, or when every mode is unticked. It says what it does, and
 // what it cannot use, on standard error, each thing once; what keeps a pet
@@ -18,7 +18,7 @@
 #include "launcher/LaunchPlan.h"
 #include "launcher/RefusedWrites.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/Random.h"
 
 #include <QElapsedTimer>

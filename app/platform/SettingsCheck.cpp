@@ -1,7 +1,7 @@
 #include "platform/SettingsCheck.h"
 
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-// The settings file before the pet reads it (the test is platform/Backups.h).
+// The settings file before the pet reads it (the test is settings/Backups.h).
 // Nothing is written over the file until the user has answered, and whatever
 // replaces it, the file as it was is kept first under a name of its own
 // ("pimbo.INI.damaged-YYYYMMDD-HHMMSS"), which the box names.

@@ -1,6 +1,7 @@
 #include "launcher/Autostart.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -187,14 +188,14 @@ std::optional<std::string> loginEntryAtStart(const std::filesystem::path& settin
     }
 
     IniFile ini(settingsFile);
-    if (ini.ReadBool(ownSection, loginEntryKey, false))
+    if (settings::read(ini, settings::loginentry))
         return std::nullopt;
     if (auto failed = addLauncherToLogin(folder, programs))
         return failed;
     if (!std::filesystem::exists(entry, error))
         return std::nullopt;  // no launcher beside the pet: the next start tries again
     try {
-        ini.write({{ownSection, loginEntryKey, "1"}});
+        ini.write({settings::change(settings::loginentry, true)});
     } catch (const SettingsError& refused) {
         return std::string("cannot note the login entry in the settings file: ") + refused.what();
     }

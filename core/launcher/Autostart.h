@@ -1,6 +1,6 @@
 // The XDG autostart entry that starts the launcher pimboload at every login,
 // as the old installer's shortcut in the start-up group did. The pet writes it
-// at its first start (told by the key "loginentry" of section [Pocketmin], not
+// at its first start (told by a key of Pocketmin's own section, not
 // by whether the settings file existed), and again whenever the user asks for
 // an appearance mode while it is missing; an entry the user deleted is
 // otherwise left deleted. Removing the file (or the launcher program: the
@@ -18,9 +18,6 @@ namespace pm::launcher {
 
 inline constexpr const char* launcherProgramName = "pimboload";
 inline constexpr const char* autostartFileName = "pimboload.desktop";
-// Pocketmin's own keys in the settings file.
-inline constexpr const char* ownSection = "Pocketmin";
-inline constexpr const char* loginEntryKey = "loginentry";  // 1: the first start wrote the entry
 inline constexpr const char* buildTreeMark = "X-Pocketmin-Build-Tree=true";
 
 // Whether these programs are the ones in the build tree they were built in.
@@ -46,7 +43,7 @@ std::string autostartEntry(const std::filesystem::path& launcher, bool buildTree
 std::optional<std::string> addLauncherToLogin(const std::filesystem::path& folder,
                                               const std::filesystem::path& programs);
 
-// At every start of the pet: the first start (no "loginentry" yet) writes the
+// At every start of the pet: the first start (no login entry noted yet) writes the
 // entry and then sets the key; an installed pet replaces an entry marked as a
 // build tree's. Returns why something could not be written, or nothing.
 std::optional<std::string> loginEntryAtStart(const std::filesystem::path& settingsFile,

@@ -1,6 +1,7 @@
 #include "launcher/Modes.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,20 +12,16 @@ namespace pm::launcher {
 
 namespace {
 
-// An integer key, with a note when the file holds something that is no number
+// A note when an integer key that matters holds something that is no number
 // (the default then applies, as it does for the pet).
-int32_t readNumber(const IniFile& ini, const char* key, int32_t fallback, bool matters,
-                   const char* consequence, std::vector<std::string>& notes)
+void noteUnreadable(const IniFile& ini, const settings::Number& key, bool matters, const char* consequence,
+                    std::vector<std::string>& notes)
 {
-    const auto raw = ini.find(modesSection, key);
-    if (!raw)
-        return fallback;
-    if (const auto value = IniFile::parseInteger(*raw))
-        return *value;
-    if (matters)
-        notes.push_back(std::string("\"") + key + "\" holds \"" + *raw + "\", which is no number: "
+    if (!matters)
+        return;
+    if (const auto raw = settings::unreadableNumber(ini, key))
+        notes.push_back("\"" + std::string(key.name) + "\" holds \"" + *raw + "\", which is no number: "
                         + consequence + ".");
-    return fallback;
 }
 
 } // namespace
@@ -46,35 +43,40 @@ Modes readModes(const std::filesystem::path& settingsFile)
     }
 
     const IniFile ini(settingsFile);
-    modes.startup = ini.ReadBool(modesSection, "startup", true);
-    modes.scsav = ini.ReadBool(modesSection, "scsav", false);
-    modes.newsb = ini.ReadBool(modesSection, "newsb", false);
-    modes.parl = ini.ReadBool(modesSection, "parl", false);
+    const settings::AppearanceModes held = settings::readModes(ini);
+    modes.startup = held.startup;
+    modes.scsav = held.scsav;
+    modes.newsb = held.newsb;
+    modes.parl = held.parl;
 
-    modes.savtim = readNumber(ini, "savtim", 5, modes.scsav, "idle mode waits 5 minutes", modes.notes);
-    if (modes.scsav && (modes.savtim < shortestIdleMinutes || modes.savtim > longestIdleMinutes)) {
-        const int32_t mended = modes.savtim < shortestIdleMinutes ? shortestIdleMinutes : longestIdleMinutes;
-        modes.notes.push_back("\"savtim\" is " + std::to_string(modes.savtim) + ", outside "
+    modes.savtim = held.savtim;
+    noteUnreadable(ini, settings::savtim, modes.scsav, "idle mode waits 5 minutes", modes.notes);
+    if (modes.scsav && !settings::inRange(settings::savtim, modes.savtim)) {
+        const int32_t mended = settings::clamp(settings::savtim, modes.savtim);
+        modes.notes.push_back("\"" + std::string(settings::savtim.name) + "\" is " + std::to_string(modes.savtim)
+                              + ", outside "
                               + std::to_string(shortestIdleMinutes) + " to "
                               + std::to_string(longestIdleMinutes) + " minutes: idle mode waits "
                               + std::to_string(mended) + (mended == 1 ? " minute." : " minutes."));
         modes.savtim = mended;
     }
 
-    modes.randays = readNumber(ini, "randays", 1, modes.parl,
-                               "the parliamentary day is drawn within 1 day", modes.notes);
+    modes.randays = held.randays;
+    noteUnreadable(ini, settings::randays, modes.parl, "the parliamentary day is drawn within 1 day",
+                   modes.notes);
     if (modes.parl && modes.randays > longestRandays) {
-        modes.notes.push_back("\"randays\" is " + std::to_string(modes.randays) + ", more than "
+        modes.notes.push_back("\"" + std::string(settings::randays.name) + "\" is "
+                              + std::to_string(modes.randays) + ", more than "
                               + std::to_string(longestRandays)
                               + " days: the parliamentary day is drawn within "
                               + std::to_string(longestRandays) + " days.");
         modes.randays = longestRandays;
     }
 
-    if (const auto raw = ini.find(modesSection, parldayKey)) {
+    if (const auto raw = settings::raw(ini, settings::parlday)) {
         modes.parlday = parseMoment(*raw);
         if (!modes.parlday && modes.parl)
-            modes.notes.push_back(std::string("\"") + parldayKey + "\" holds \"" + *raw
+            modes.notes.push_back("\"" + std::string(settings::parlday.name) + "\" holds \"" + *raw
                                   + "\", which is no date and time: a new parliamentary day is drawn.");
     }
     return modes;

@@ -4,6 +4,7 @@
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
 #include "platform/Wrap.h"
+#include "settings/Schema.h"
 
 #include <cstdlib>
 
@@ -11,12 +12,11 @@ namespace pm {
 
 int32_t* Ploxby::areaScore(std::string_view area)
 {
-    if (area == "social") return &social;
-    if (area == "europe") return &europe;
-    if (area == "environment") return &environment;
-    if (area == "economic") return &economic;
-    if (area == "general") return &general;
-    if (area == "defence") return &defence;
+    // In the order of the statements database's areas.
+    int32_t* const scores[] = {&social, &environment, &europe, &economic, &general, &defence};
+    for (std::size_t i = 0; i < settings::statementAreas.size(); ++i)
+        if (area == settings::statementAreas[i])
+            return scores[i];
     return nullptr;
 }
 

@@ -1,16 +1,13 @@
 #include "pet/Ploxby.h"
 
 #include "pet/Lines.h"
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <exception>
 
 namespace pm {
-
-namespace {
-constexpr std::string_view petSection = "pimbo1";
-}
 
 Ploxby::Ploxby(PetHost& host, Random& random, Clock& clock, MediaPlayer& mplayer1,
                MediaPlayer& things, PetPaths paths)
@@ -177,16 +174,16 @@ void Ploxby::place(TMBSprite& sprite, int x, int y)
 void Ploxby::loder()
 {
     IniFile ini(paths_.settingsFile);
-    health = ini.ReadInteger(petSection, "health", -1);
-    popular = ini.ReadInteger(petSection, "popular", -1);
-    hunger = ini.ReadInteger(petSection, "hunger", -1);
-    selfsuf = ini.ReadInteger(petSection, "selfsuf", -1);
-    social = ini.ReadInteger(petSection, "social", -1);
-    environment = ini.ReadInteger(petSection, "environment", -1);
-    europe = ini.ReadInteger(petSection, "europe", -1);
-    general = ini.ReadInteger(petSection, "general", -1);
-    economic = ini.ReadInteger(petSection, "economic", -1);
-    defence = ini.ReadInteger(petSection, "defence", -1);
+    health = settings::read(ini, settings::health);
+    popular = settings::read(ini, settings::popular);
+    hunger = settings::read(ini, settings::hunger);
+    selfsuf = settings::read(ini, settings::selfsuf);
+    social = settings::read(ini, settings::social);
+    environment = settings::read(ini, settings::environment);
+    europe = settings::read(ini, settings::europe);
+    general = settings::read(ini, settings::general);
+    economic = settings::read(ini, settings::economic);
+    defence = settings::read(ini, settings::defence);
     lastWritten_ = savedValues();
     readModes();
 }
@@ -194,15 +191,16 @@ void Ploxby::loder()
 void Ploxby::readModes()
 {
     IniFile ini(paths_.settingsFile);
-    startup = ini.ReadBool(petSection, "startup", true);
-    scsav = ini.ReadBool(petSection, "scsav", false);
-    newsb = ini.ReadBool(petSection, "newsb", false);
-    parl = ini.ReadBool(petSection, "parl", false);
-    savtim = ini.ReadInteger(petSection, "savtim", 5);
-    randays = ini.ReadInteger(petSection, "randays", 1);
-    sounds = ini.ReadBool(petSection, "sounds", sounds);
-    loader = ini.ReadBool(petSection, "loader", false);
-    ini.write({{petSection, "loader", "0"}, {petSection, "running", "1"}});
+    const settings::AppearanceModes modes = settings::readModes(ini);
+    startup = modes.startup;
+    scsav = modes.scsav;
+    newsb = modes.newsb;
+    parl = modes.parl;
+    savtim = modes.savtim;
+    randays = modes.randays;
+    sounds = settings::read(ini, settings::sounds, sounds);
+    loader = settings::read(ini, settings::loader);
+    ini.write({settings::change(settings::loader, false), settings::change(settings::running, true)});
 }
 
 void Ploxby::saverr()
@@ -214,18 +212,18 @@ void Ploxby::writePet(bool running)
 {
     IniFile ini(paths_.settingsFile);
     ini.write({
-        {petSection, "health", std::to_string(health)},
-        {petSection, "popular", std::to_string(popular)},
-        {petSection, "hunger", std::to_string(hunger)},
-        {petSection, "selfsuf", std::to_string(selfsuf)},
-        {petSection, "social", std::to_string(social)},
-        {petSection, "environment", std::to_string(environment)},
-        {petSection, "europe", std::to_string(europe)},
-        {petSection, "general", std::to_string(general)},
-        {petSection, "economic", std::to_string(economic)},
-        {petSection, "defence", std::to_string(defence)},
-        {"Configuration", "Name", "Pimbo Ploxby"},
-        {petSection, "running", running ? "1" : "0"},
+        settings::change(settings::health, health),
+        settings::change(settings::popular, popular),
+        settings::change(settings::hunger, hunger),
+        settings::change(settings::selfsuf, selfsuf),
+        settings::change(settings::social, social),
+        settings::change(settings::environment, environment),
+        settings::change(settings::europe, europe),
+        settings::change(settings::general, general),
+        settings::change(settings::economic, economic),
+        settings::change(settings::defence, defence),
+        settings::change(settings::configurationName, "Pimbo Ploxby"),
+        settings::change(settings::running, running),
     });
     lastWritten_ = savedValues();
 }

@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cerrno>
 #include <cstdlib>

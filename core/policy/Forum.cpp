@@ -3,7 +3,8 @@
 // area, and the pet answers with a brush-off.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <string>
 
@@ -32,10 +33,9 @@ void Ploxby::forum()
         forumIdea = plainValue(*typed);
         if (!forumIdea.empty()) {
             IniFile ini(paths_.settingsFile);
-            forumCount = ini.ReadInteger("general", "number", -1);
+            forumCount = settings::readStatementCount(ini, settings::forumArea);
             // A count at the top of the range wraps round, as 32-bit sums do.
             forumCount = static_cast<int32_t>(static_cast<uint32_t>(forumCount) + 1u);
-            const std::string key = std::to_string(forumCount);
             // The stance is the leaning rule spelled out threshold by threshold:
             // the last threshold the score passes holds.
             int32_t stance = 0;
@@ -45,9 +45,7 @@ void Ploxby::forum()
             if (general < -5) stance = -1;
             if (general < -20) stance = -2;
             if (general < -30) stance = -3;
-            ini.write({{"general", key, forumIdea.str()},
-                       {"general", "number", key},
-                       {"generals", key, std::to_string(stance)}});
+            settings::writeForumLine(ini, forumCount, forumIdea.str(), stance);
             note(history::EventKind::IdeaSubmitted, forumIdea);
         }
         pick = random_(18);

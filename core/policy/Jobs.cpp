@@ -3,7 +3,8 @@
 // shown at once on navy.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <string>
 
@@ -12,9 +13,9 @@ namespace pm {
 void Ploxby::joby()
 {
     const IniFile ini(paths_.settingsFile);
-    const std::string part1 = ini.ReadString("title1", std::to_string(random_(52)), "");
-    const std::string part2 = ini.ReadString("title2", std::to_string(random_(52)), "");
-    const std::string part3 = ini.ReadString("title3", std::to_string(random_(52)), "");
+    const std::string part1 = settings::readTitlePart(ini, 0, random_(52));
+    const std::string part2 = settings::readTitlePart(ini, 1, random_(52));
+    const std::string part3 = settings::readTitlePart(ini, 2, random_(52));
     thoughtTopic = part1 + " ";
     thoughtTopic = thoughtTopic + part2;
     Text title = thoughtTopic + " ";

@@ -3,17 +3,13 @@
 // fits his present leaning in that area, give or take one step. The label
 // turns maroon at once; the text follows at the next display.
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <array>
 #include <string>
 
 namespace pm {
-
-namespace {
-constexpr std::array<std::string_view, 6> areaNames = {"social",   "environment", "europe",
-                                                       "economic", "general",     "defence"};
-}
 
 int32_t Ploxby::leaning(int32_t score)
 {
@@ -31,12 +27,12 @@ void Ploxby::commnt()
     if (statementRequest != 0)
         shownStatement = voiceLine;
     if (statementRequest >= 1 && statementRequest <= 6) {
-        const std::string area(areaNames[static_cast<std::size_t>(statementRequest - 1)]);
+        const std::string area(settings::statementAreas[static_cast<std::size_t>(statementRequest - 1)]);
         const IniFile ini(paths().settingsFile);
-        const int32_t count = ini.ReadInteger(area, "number", -1);
+        const int32_t count = settings::readStatementCount(ini, area);
         const int32_t n = random_(static_cast<uint32_t>(count) & 0xFFFFu) + 1;
-        voiceLine = ini.ReadString(area, std::to_string(n), " ");
-        statementStance = ini.ReadInteger(area + "s", std::to_string(n), -1);
+        voiceLine = settings::readStatement(ini, area, n);
+        statementStance = settings::readStatementStance(ini, area, n);
         areaLeaning = leaning(*areaScore(area));
         auto nearMiss = [this] {
             return statementStance == areaLeaning + 1 || statementStance == areaLeaning - 1;

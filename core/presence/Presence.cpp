@@ -1,6 +1,7 @@
 #include "presence/Presence.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,16 +35,16 @@ std::string_view trimmed(std::string_view text)
 }
 
 // A moment read from the file, with a note when it is there but unreadable.
-std::optional<Moment> readMoment(const IniFile& ini, const char* key, const char* otherwise,
+std::optional<Moment> readMoment(const IniFile& ini, const settings::Text& key, const char* otherwise,
                                  std::vector<std::string>& notes)
 {
-    const auto raw = ini.find(section, key);
+    const auto raw = settings::raw(ini, key);
     if (!raw || trimmed(*raw).empty())
         return std::nullopt;
     const auto value = launcher::parseMoment(trimmed(*raw));
     if (!value)
-        notes.push_back(std::string("\"") + key + "\" holds \"" + *raw + "\", which is no date and time: "
-                        + otherwise);
+        notes.push_back("\"" + std::string(key.name) + "\" holds \"" + *raw
+                        + "\", which is no date and time: " + otherwise);
     return value;
 }
 
@@ -114,20 +115,22 @@ Settings readSettings(const std::filesystem::path& settingsFile)
 {
     Settings settings;
     const IniFile ini(settingsFile);
-    settings.mute = ini.ReadBool(section, "mute", false);
-    settings.stepAside = ini.ReadBool(section, "stepaside", true);
+    settings.mute = settings::read(ini, settings::mute);
+    settings.stepAside = settings::read(ini, settings::stepaside);
 
-    settings.quietUntil = readMoment(ini, "quietuntil", "Pimbo is not quiet for it.", settings.notes);
-    settings.awakeUntil = readMoment(ini, "awakeuntil", "the daily quiet hours hold.", settings.notes);
+    settings.quietUntil =
+        readMoment(ini, settings::quietuntil, "Pimbo is not quiet for it.", settings.notes);
+    settings.awakeUntil =
+        readMoment(ini, settings::awakeuntil, "the daily quiet hours hold.", settings.notes);
 
     // The daily span: off while both times are empty; otherwise all three
     // keys must make a span, or there is none, said once.
-    const auto rawFrom = ini.find(section, "quietfrom");
-    const auto rawTo = ini.find(section, "quietto");
+    const auto rawFrom = settings::raw(ini, settings::quietfrom);
+    const auto rawTo = settings::raw(ini, settings::quietto);
     const bool hasFrom = rawFrom && !trimmed(*rawFrom).empty();
     const bool hasTo = rawTo && !trimmed(*rawTo).empty();
     if (hasFrom || hasTo) {
-        const auto rawDays = ini.find(section, "quietdays");
+        const auto rawDays = settings::raw(ini, settings::quietdays);
         const auto from = hasFrom ? parseClock(*rawFrom) : std::nullopt;
         const auto to = hasTo ? parseClock(*rawTo) : std::nullopt;
         const auto days = rawDays ? parseDays(*rawDays) : std::optional<uint8_t>(DailyQuiet{}.days);
@@ -136,8 +139,9 @@ Settings readSettings(const std::filesystem::path& settingsFile)
             settings.daily = daily;
         else {
             std::string held;
-            for (const auto& [key, raw] : {std::pair{"quietfrom", rawFrom}, std::pair{"quietto", rawTo},
-                                           std::pair{"quietdays", rawDays}})
+            for (const auto& [key, raw] : {std::pair{settings::quietfrom.name, rawFrom},
+                                           std::pair{settings::quietto.name, rawTo},
+                                           std::pair{settings::quietdays.name, rawDays}})
                 if (raw)
                     held += (held.empty() ? "\"" : ", \"") + std::string(key) + "=" + *raw + "\"";
             settings.notes.push_back("the quiet hours " + held
@@ -294,28 +298,32 @@ bool startWaits(const Settings& settings, bool fullScreenActive)
 
 void writeMute(const std::filesystem::path& settingsFile, bool mute)
 {
-    IniFile(settingsFile).write({{section, "mute", mute ? "1" : "0"}});
+    IniFile(settingsFile).write({settings::change(settings::mute, mute)});
 }
 
 void writeStepAside(const std::filesystem::path& settingsFile, bool stepAside)
 {
-    IniFile(settingsFile).write({{section, "stepaside", stepAside ? "1" : "0"}});
+    IniFile(settingsFile).write({settings::change(settings::stepaside, stepAside)});
 }
 
 void writeQuietUntil(const std::filesystem::path& settingsFile, std::optional<Moment> until)
 {
-    IniFile(settingsFile).write({{section, "quietuntil", until ? launcher::formatMoment(*until) : ""}});
+    IniFile(settingsFile)
+        .write({settings::change(settings::quietuntil, until ? launcher::formatMoment(*until) : "")});
 }
 
 void writeDaily(const std::filesystem::path& settingsFile, std::optional<DailyQuiet> daily)
 {
     if (daily)
         IniFile(settingsFile)
-            .write({{section, "quietfrom", formatClock(daily->from)},
-                    {section, "quietto", formatClock(daily->to)},
-                    {section, "quietdays", formatDays(daily->days)}, {section, "awakeuntil", ""}});
+            .write({settings::change(settings::quietfrom, formatClock(daily->from)),
+                    settings::change(settings::quietto, formatClock(daily->to)),
+                    settings::change(settings::quietdays, formatDays(daily->days)),
+                    settings::change(settings::awakeuntil, "")});
     else
-        IniFile(settingsFile).write({{section, "quietfrom", ""}, {section, "quietto", ""}, {section, "awakeuntil", ""}});
+        IniFile(settingsFile)
+            .write({settings::change(settings::quietfrom, ""), settings::change(settings::quietto, ""),
+                    settings::change(settings::awakeuntil, "")});
 }
 
 void endQuiet(const std::filesystem::path& settingsFile, const Settings& settings, const DateTime& now)
@@ -324,7 +332,8 @@ void endQuiet(const std::filesystem::path& settingsFile, const Settings& setting
     std::string awake;
     if (settings.daily && inDailySpan(*settings.daily, here))
         awake = launcher::formatMoment(spanEnd(*settings.daily, here));
-    IniFile(settingsFile).write({{section, "quietuntil", ""}, {section, "awakeuntil", awake}});
+    IniFile(settingsFile)
+        .write({settings::change(settings::quietuntil, ""), settings::change(settings::awakeuntil, awake)});
 }
 
 } // namespace pm::presence

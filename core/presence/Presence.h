@@ -29,8 +29,6 @@
 
 namespace pm::presence {
 
-inline constexpr const char* section = "Pocketmin";
-
 // A daily span of minutes [from, to); to <= from runs across midnight, and
 // from == to covers nothing.
 struct DailyQuiet {

@@ -15,7 +15,7 @@
 #include "SpeechWindow.h"
 #include "SponsorDialog.h"
 #include "platform/DisplayText.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"
 

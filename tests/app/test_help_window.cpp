@@ -10,7 +10,7 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/Paths.h"
 #include "support/Fakes.h"
 

@@ -1,9 +1,9 @@
 // Keeping the pet safe around the program: the box a damaged settings file
 // brings at start (nothing written before the answer), the running pet's
 // answer to a second start, and the command line read before any window.
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 #include "platform/CommandLine.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/SettingsCheck.h"
 #include "platform/SingleInstance.h"
 #include "support/Fakes.h"

@@ -7,7 +7,7 @@
 #include "PetPresence.h"
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/SdlMediaPlayer.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"

@@ -5,7 +5,7 @@
 #include "Backdrop.h"
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The autostart entry that brings the launcher up at login: its text, its
 // quoting of awkward install paths, and when the pet's first start writes it.
 #include "launcher/Autostart.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(AutostartWrite, FirstStartIsToldByItsOwnKeyNotByTheSettingsFile)
     EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "bin"));
     EXPECT_EQ(dir.read("autostart/pimboload.desktop"), autostartEntry(dir / "bin" / "pimboload"));
     pm::IniFile::clearCache();
-    EXPECT_EQ(pm::IniFile(dir / "pimbo.INI").find(ownSection, loginEntryKey), "1");
+    EXPECT_EQ(pm::IniFile(dir / "pimbo.INI").find("Pocketmin", "loginentry"), "1");
     EXPECT_EQ(pm::IniFile(dir / "pimbo.INI").find("pimbo1", "scsav"), "0");
 
     // Deleted by the user: later starts leave it deleted.
@@ -123,7 +123,7 @@ TEST_F(AutostartWrite, WithoutALauncherBesideThePetTheFirstStartIsStillToCome)
     EXPECT_FALSE(loginEntryAtStart(dir / "pimbo.INI", dir / "autostart", dir / "elsewhere"));
     EXPECT_FALSE(fs::exists(dir / "autostart"));
     pm::IniFile::clearCache();
-    EXPECT_FALSE(pm::IniFile(dir / "pimbo.INI").find(ownSection, loginEntryKey));
+    EXPECT_FALSE(pm::IniFile(dir / "pimbo.INI").find("Pocketmin", "loginentry"));
 }
 
 TEST_F(AutostartWrite, AnInstalledPetReplacesABuildTreesEntryAndNoOther)

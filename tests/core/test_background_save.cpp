@@ -2,7 +2,7 @@
 // did is in the file within a few seconds, his own drift within five minutes,
 // with "running" kept at 1; the last save of a run writes "running" 0 once.
 // A folder that refuses the saves is reported once per run.
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The settings file's daily backups, pimbo.INI.1 (newest) to pimbo.INI.7, and
 // the check that tells a damaged settings file from a good one.
-#include "platform/Backups.h"
-#include "platform/IniFile.h"
+#include "settings/Backups.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 #include "support/CaseNames.h"
 

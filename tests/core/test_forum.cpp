@@ -3,7 +3,7 @@
 // its own value in the settings file.
 #include "support/Fakes.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // one of those on purpose, check the fields printed below against what you
 // meant to change, then record the new digest.
 #include "pet/Ploxby.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

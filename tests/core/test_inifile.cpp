@@ -1,8 +1,8 @@
 // The settings file: the profile-file reading rules, writes that touch one key
 // and nothing else, the atomic replacement, refused writes, other processes
 // writing the same file, and files no editor should ever have produced.
-#include "platform/IniDocument.h"
-#include "platform/IniFile.h"
+#include "settings/IniDocument.h"
+#include "settings/IniFile.h"
 #include "platform/Paths.h"
 
 #include "support/Fakes.h"

@@ -1,7 +1,7 @@
 // The life tick as a whole: the order of its draws, the statement request and
 // veto odds, the launcher's run modes, the backdrop, the music box, the clock,
 // the stay-on-top box and the popularity cap.
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 #include "support/TickScript.h"
 

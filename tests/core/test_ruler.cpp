@@ -3,7 +3,7 @@
 // answers and the ticks that run while it is open; laments; and the ending of
 // a pet that has lost the public.
 #include "pet/Lines.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/DrawScript.h"
 #include "support/Fakes.h"
 #include "support/TickScript.h"

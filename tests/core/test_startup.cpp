@@ -2,7 +2,7 @@
 // the settings file, and the greeting chosen with a fixed clock and scripted
 // draws.
 #include "pet/Lines.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Fakes.h"
 #include "support/CaseNames.h"
 

@@ -3,7 +3,7 @@
 // what a broken database gives.
 #include "support/Fakes.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 // damaged, which the pet would be asking about) and stays that long;
 // without it, it ends at once, as a pet that cannot open its display does.
 #include "launcher/StartReason.h"
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 #include "platform/FileLock.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/Paths.h"
 
 #include <chrono>

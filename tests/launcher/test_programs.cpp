@@ -5,7 +5,7 @@
 #include "launcher/Autostart.h"
 #include "launcher/Moment.h"
 #include "platform/FileLock.h"
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 #include "presence/Presence.h"
 #include "support/Fakes.h"
 #include "Servers.h"

@@ -1,6 +1,6 @@
 #include "support/TickScript.h"
 
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

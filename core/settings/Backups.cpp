@@ -1,7 +1,8 @@
-#include "platform/Backups.h"
+#include "settings/Backups.h"
 
-#include "platform/IniDocument.h"
-#include "platform/IniFile.h"
+#include "settings/IniDocument.h"
+#include "settings/IniFile.h"
+#include "settings/Schema.h"
 
 #include <algorithm>
 #include <array>
@@ -21,20 +22,9 @@ namespace pm::backups {
 
 namespace {
 
-constexpr std::string_view section = "Pocketmin";
-constexpr std::string_view dayKey = "lastbackup";
-
-// The ten values every save of the pet writes.
-constexpr std::array<std::string_view, 10> petValues = {
-    "health", "popular", "hunger", "selfsuf", "social", "environment", "europe", "general",
-    "economic", "defence"};
-
 // The statements database and the job titles, as the installed file brings
 // them; the forum adds to them, nothing takes one away.
-constexpr std::array<std::string_view, 15> contentSections = {
-    "social",  "socials",  "environment", "environments", "europe", "europes",
-    "economic", "economics", "general",   "generals",     "defence", "defences",
-    "title1",  "title2",   "title3"};
+using settings::contentSections;
 
 bool looksLikeText(const std::string& bytes)
 {
@@ -68,7 +58,7 @@ std::string withoutDayNote(std::string bytes)
     // Set in both, present or not, so that the first copy, made before the
     // day was ever noted, compares equal too.
     IniDocument document(std::move(bytes));
-    document.set(section, dayKey, "");
+    document.set(settings::lastbackup.section, settings::lastbackup.name, "");
     return document.text();
 }
 
@@ -144,11 +134,12 @@ Condition inspectFile(const std::filesystem::path& file, std::optional<IniDocume
     std::optional<IniDocument> own;
     std::optional<IniDocument>& parsed = document ? *document : own;
     parsed.emplace(std::move(*bytes));
-    if (!parsed->hasSection("pimbo1"))
+    if (!parsed->hasSection(settings::petSection))
         return Condition::NoPetSection;
+    // The ten values every save of the pet writes.
     bool anyValue = false;
-    for (const auto key : petValues)
-        anyValue = anyValue || parsed->find("pimbo1", key).has_value();
+    for (const settings::Number* key : settings::petValues)
+        anyValue = anyValue || parsed->find(key->section, key->name).has_value();
     if (!anyValue)
         return Condition::NoPetValues;
     std::size_t held = 0;
@@ -233,7 +224,7 @@ bool due(const std::filesystem::path& settings, const DateTime& today)
     std::error_code error;
     if (!std::filesystem::exists(backupPath(settings, 1), error))
         return true;
-    return dateNumber(today) > IniFile(settings).ReadInteger(section, dayKey, 0);
+    return dateNumber(today) > settings::read(IniFile(settings), settings::lastbackup);
 }
 
 void rotate(const std::filesystem::path& settings, const DateTime& today)
@@ -245,7 +236,7 @@ void rotate(const std::filesystem::path& settings, const DateTime& today)
     next += ".next";
     IniFile::copyFile(settings, next, IniFile::Lock::None);
     try {
-        IniFile(settings).WriteInteger(section, dayKey, dateNumber(today));
+        IniFile(settings).write({settings::change(settings::lastbackup, dateNumber(today))});
     } catch (const SettingsError&) {
         std::error_code error;
         std::filesystem::remove(next, error);
@@ -275,7 +266,7 @@ bool rotateIfDue(const std::filesystem::path& settings, const DateTime& today)
         return true;
     try {
         if (sameAsNewestBackup(settings))
-            IniFile(settings).WriteInteger(section, dayKey, dateNumber(today));
+            IniFile(settings).write({settings::change(settings::lastbackup, dateNumber(today))});
         else
             rotate(settings, today);
         return true;

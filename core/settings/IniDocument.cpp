@@ -1,4 +1,4 @@
-#include "platform/IniDocument.h"
+#include "settings/IniDocument.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "platform/IniFile.h"
+#include "settings/IniFile.h"
 
-#include "platform/IniDocument.h"
+#include "settings/IniDocument.h"
 
 #include <algorithm>
 #include <cerrno>
