@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -87,6 +86,7 @@ QListWidgetItem* lineItem(const std::string& text, int height)
 
 GalleryWindow::GalleryWindow(GameServices services)
     : game_(*this, services, loadRoster(services.installDir / rosterFileName)),
+      view_(*this, game_.surface, [this] { return game_.density(); }, SurfaceView::Manner::Gathered),
       installDir_(services.installDir)
 {
     setObjectName(QStringLiteral("shootout"));
@@ -161,7 +161,7 @@ void GalleryWindow::buildControls()
     free->setObjectName(QStringLiteral("Free"));
     free->setGeometry(472, 180, 45, 21);
     free->setFont(comicFont(13));
-    connect(free, &QPushButton::clicked, this, [this] { FreeClick(); });
+    connect(free, &QPushButton::clicked, this, [this] { game_.FreeClick(); });
 
     for (QWidget* control : {static_cast<QWidget*>(stats_), static_cast<QWidget*>(label2),
                              static_cast<QWidget*>(listBox2_), static_cast<QWidget*>(listBox1_),
@@ -187,38 +187,24 @@ void GalleryWindow::followDensity(Density density)
                          loadParlAt(installDir_, game_.parlBitmap, density),
                          loadSheet(QStringLiteral("mps")));
     });
-    update();
-}
-
-void GalleryWindow::FreeClick()
-{
-    if (!form3_ && freedMaker_)
-        form3_ = std::exchange(freedMaker_, nullptr)();
-    if (form3_) {
-        if (record_ && !form3_->isVisible())
-            record_->happened(history::EventKind::MpFreed, {}, nullptr);
-        form3_->show();
-        form3_->raise();
-    }
+    view_.densityChanged();
 }
 
 // --- GalleryHost ----------------------------------------------------------------------------
 
 void GalleryWindow::surfaceChanged(Rect area)
 {
-    dirty_ |= logicalArea(area, game_.density());
-    update(dirty_);
+    view_.changed(area);
 }
 
 void GalleryWindow::repaintNow()
 {
-    repaint();
+    view_.repaintNow();
 }
 
 void GalleryWindow::showDrawingNow()
 {
-    if (!dirty_.isEmpty())
-        repaint(dirty_);
+    view_.showDrawingNow();
 }
 
 void GalleryWindow::statsChanged(const std::string& text)
@@ -232,8 +218,6 @@ void GalleryWindow::obituaryAdded(const std::string& name)
 {
     // The list shows nine names; the newest kill is the one to see.
     listBox2_->addItem(lineItem(name, 18));
-    if (record_)
-        record_->happened(history::EventKind::MpShot, name, nullptr);
     listBox2_->scrollToBottom();
 }
 
@@ -249,13 +233,23 @@ void GalleryWindow::rosterReplaced()
         listBox1_->item(i)->setText(displayText(game_.entry(i)));
 }
 
+bool GalleryWindow::freeMp()
+{
+    if (!form3_ && freedMaker_)
+        form3_ = std::exchange(freedMaker_, nullptr)();
+    if (!form3_)
+        return false;
+    const bool out = form3_->isVisible();
+    form3_->show();
+    form3_->raise();
+    return !out;
+}
+
 // --- window events ----------------------------------------------------------------------------
 
 void GalleryWindow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintSurface(painter, game_.surface, game_.density(), event->region());
-    dirty_ = QRect();
+    view_.paint(event);
 }
 
 void GalleryWindow::showEvent(QShowEvent* event)

@@ -100,6 +100,7 @@ public:
         if (duringHelp)
             duringHelp();
     }
+    bool turnSpeechOver() override { return speaking = !speaking; }
 
     std::string shownCaption;
     Pixel shownColour = 0;
@@ -122,6 +123,7 @@ public:
     int sponsorAnswer = -1;
     int helpVisits = 0;
     std::function<void()> duringHelp;  // what the user does in the help window
+    bool speaking = false;  // the speechmaker's box
 };
 
 class FakePlayer : public MediaPlayer {
