@@ -115,8 +115,8 @@ GalleryWindow::GalleryWindow(GameServices services)
     timer1_->setInterval(Shootout::tickMs);
     connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
     access::nameControls(this);
-    setTabOrder(listBox2_, findChild<QWidget*>(QStringLiteral("Free")));
-    setTabOrder(findChild<QWidget*>(QStringLiteral("Free")), listBox1_);
+    setTabOrder(listBox2_, free_);
+    setTabOrder(free_, listBox1_);
     hide();
 }
 
@@ -157,7 +157,7 @@ void GalleryWindow::buildControls()
     for (int i = 0; i < game_.rosterSize(); ++i)
         listBox1_->addItem(lineItem(game_.entry(i), 16));
 
-    auto* free = new QPushButton(QStringLiteral("Free"), this);
+    auto* free = free_ = new QPushButton(QStringLiteral("Free"), this);
     free->setObjectName(QStringLiteral("Free"));
     free->setGeometry(472, 180, 45, 21);
     free->setFont(comicFont(13));

@@ -69,6 +69,7 @@ private:
     QLabel* stats_ = nullptr;
     QListWidget* listBox2_ = nullptr;  // the obituary
     QListWidget* listBox1_ = nullptr;  // the roster
+    QPushButton* free_ = nullptr;
     bool releaseEndsDoubleClick_ = false;
     std::filesystem::path installDir_;
     DensityWatch* densityWatch_ = nullptr;

@@ -274,6 +274,7 @@ void PetWindow::buildControls()
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setGeometry(0, 264, 65, 49);
     image2->setPixmap(loadPicture("slogan"));
+    slogan_ = image2;
     image2->setToolTip(QStringLiteral("Click here for Governmental Job Generator"));
 
     voice_ = new LiveLabel(this);
@@ -303,11 +304,12 @@ void PetWindow::buildControls()
         button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString::fromLatin1(hint));
         connect(button, &QToolButton::clicked, this, [this, button, against] { vote(button, against); });
+        return button;
     };
-    makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17}, "Vote for Pimbo's statements",
-                    false);
-    makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
-                    "Vote against Pimbo's statements", true);
+    voteFor_ = makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17},
+                               "Vote for Pimbo's statements", false);
+    voteAgainst_ = makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
+                                   "Vote against Pimbo's statements", true);
 
     checkbox1_ = new QCheckBox(this);
     checkbox1_->setObjectName(QStringLiteral("checkbox1"));
@@ -398,11 +400,9 @@ void PetWindow::followDensity(Density density)
     const int scale = density.source();
     pet_.setDensity(density, laterSheet("pet", scale), loadSheet("football", scale),
                     loadSheet("bar", scale));
-    if (auto* slogan = findChild<QLabel*>(QStringLiteral("Image2")))
-        slogan->setPixmap(loadPicture("slogan", density));
-    for (const auto& [name, glyph] : {std::pair{"SpeedButton1", "vote_for"}, {"SpeedButton2", "vote_against"}})
-        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph), density)));
+    slogan_->setPixmap(loadPicture("slogan", density));
+    for (const auto& [button, glyph] : {std::pair{voteFor_, "vote_for"}, {voteAgainst_, "vote_against"}})
+        button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph), density)));
     view_.densityChanged();
 }
 

@@ -19,7 +19,9 @@
 class QAbstractButton;
 class QCheckBox;
 class QMenu;
+class QLabel;
 class QPushButton;
+class QToolButton;
 class QTimer;
 
 namespace pm {
@@ -156,6 +158,9 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QWidget* titleStrip_ = nullptr;
+    QLabel* slogan_ = nullptr;
+    QToolButton* voteFor_ = nullptr;
+    QToolButton* voteAgainst_ = nullptr;
     LiveLabel* voice_ = nullptr;
     CaptionStrip* captions_ = nullptr;
     VoteSign* voteSign_ = nullptr;
