@@ -157,15 +157,15 @@ void GalleryWindow::buildControls()
     for (int i = 0; i < game_.rosterSize(); ++i)
         listBox1_->addItem(lineItem(game_.entry(i), 16));
 
-    auto* free = free_ = new QPushButton(QStringLiteral("Free"), this);
-    free->setObjectName(QStringLiteral("Free"));
-    free->setGeometry(472, 180, 45, 21);
-    free->setFont(comicFont(13));
-    connect(free, &QPushButton::clicked, this, [this] { game_.FreeClick(); });
+    free_ = new QPushButton(QStringLiteral("Free"), this);
+    free_->setObjectName(QStringLiteral("Free"));
+    free_->setGeometry(472, 180, 45, 21);
+    free_->setFont(comicFont(13));
+    connect(free_, &QPushButton::clicked, this, [this] { game_.FreeClick(); });
 
     for (QWidget* control : {static_cast<QWidget*>(stats_), static_cast<QWidget*>(label2),
                              static_cast<QWidget*>(listBox2_), static_cast<QWidget*>(listBox1_),
-                             static_cast<QWidget*>(free)})
+                             static_cast<QWidget*>(free_)})
         control->setCursor(Qt::ArrowCursor);
 }
 
