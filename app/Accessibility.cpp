@@ -88,9 +88,18 @@ void installFactory()
     (void)installed;
 }
 
+// The accessible name and description of one control of one window, both
+// found by their object names.
+struct ControlName {
+    const char* window;
+    const char* control;
+    const char* name;  // empty: the control's own text names it
+    const char* description;
+};
+
 // Every control of every window, window by window in the order they are
 // created. The hints the controls show on hover are their descriptions.
-const access::ControlName names[] = {
+const ControlName names[] = {
     // the pet window
     {"Form1", "frnt", "Keep on top", "Keep Pimbo at the front?"},
     {"Form1", "checkbox1", "Music", "Music on/off"},
@@ -252,11 +261,6 @@ QPushButton:focus, QToolButton:focus {
 }
 QCheckBox:focus { background-color: rgb(255, 255, 0); }
 )";
-
-std::span<const ControlName> controlNames()
-{
-    return names;
-}
 
 void nameControls(QWidget* window)
 {

@@ -71,17 +71,8 @@ private:
 
 namespace access {
 
-// The accessible name and description of one control of one window, both
-// found by their object names.
-struct ControlName {
-    const char* window;
-    const char* control;
-    const char* name;         // empty: the control's own text names it
-    const char* description;
-};
-std::span<const ControlName> controlNames();
-
-// Gives the controls of `window` their names and descriptions from the table.
+// Gives the controls of `window` their accessible names and descriptions from
+// the table of every control of every window, found by their object names.
 void nameControls(QWidget* window);
 
 // The speech label tells a screen reader whether its line is a statement

@@ -2,11 +2,10 @@
 
 #include "platform/WindowManners.h"
 
-#include <QGuiApplication>
+#include "Ewmh.h"
+
 #include <QPalette>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace pm {
 
@@ -19,19 +18,8 @@ namespace {
 // property is set in place, as the window manager expects it to be changed.
 void setOwnerOnScreen(QWindow* window, QWindow* owner)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    if (owner) {
-        const auto ownerId = static_cast<xcb_window_t>(owner->winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
-                            32, 1, &ownerId);
-    } else {
-        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
-    }
-    xcb_flush(connection);
+    x11::setTransientFor(static_cast<uint32_t>(window->winId()),
+                         owner ? static_cast<uint32_t>(owner->winId()) : 0);
 }
 
 } // namespace

@@ -84,14 +84,19 @@ private:
 // A message box of the pet's: it opens beside the pet window, not over him,
 // and in front of the other windows. Asked while the pet window is not the
 // active one (the user works elsewhere), it leaves the keyboard where it is
-// and takes no key until he clicks it.
+// and takes no key until he clicks it. But asked while one of the pet's
+// dialogs is the active window (his forum or sponsor dialog, open while the
+// ticks go on), it takes the keyboard at once: that dialog waits under the
+// box and takes no key until the box is answered, so a box without the
+// keyboard would leave every key the user types going nowhere.
 class BesideBox : public QMessageBox {
 public:
     BesideBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
               QWidget* pet)
         : QMessageBox(icon, caption, text, buttons, pet)
     {
-        if (pet != nullptr && !pet->isActiveWindow())
+        const QWidget* active = QApplication::activeWindow();
+        if (pet != nullptr && !pet->isActiveWindow() && !(active != nullptr && active->isModal()))
             new KeysAfterTouch(this);
     }
 

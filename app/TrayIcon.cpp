@@ -1,14 +1,11 @@
 #include "TrayIcon.h"
 
+#include "Ewmh.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 namespace pm {
 
@@ -28,22 +25,8 @@ QWidget* xembedWindow()
 // (the tray's socket) rather than a child of the root.
 bool embeddedAndViewable(QWidget* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || !window->testAttribute(Qt::WA_WState_Created))
-        return false;
-    xcb_connection_t* c = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    bool embedded = false, viewable = false;
-    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr)) {
-        embedded = tree->parent != XCB_WINDOW_NONE && tree->parent != tree->root;
-        std::free(tree);
-    }
-    if (xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
-        viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-    }
-    return embedded && viewable;
+    return window->testAttribute(Qt::WA_WState_Created)
+        && x11::embeddedAndViewable(static_cast<uint32_t>(window->winId()));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void setUpPet(TMBSprite& sprite, Pixel transColor)
     sprite.setNumberOfFrames(3);
     sprite.setNumberOfStrips(12);
     sprite.setCurrentframe(2);
-    sprite.setCurrentStrip(5);
+    sprite.setCurrentStrip(Pose::reading);
     sprite.setTransColor(transColor);
     sprite.setBuildSprites(true);
 }

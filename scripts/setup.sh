@@ -9,8 +9,8 @@ packages=(
   libsdl2-mixer-dev timgm6mb-soundfont
   fonts-comic-neue fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  libx11-dev libxss-dev
-  libxcb1-dev  # the full-screen watch of the pet and the launcher; the launcher's watch of its X connection
+  libxcb1-dev  # desktop/: the program's X connection, the window manager's rules, full screen, session end
+  libxcb-screensaver0-dev  # desktop/IdleTime: the X server's idle time
   libsqlite3-dev   # the premiership record, history.sqlite
 )
 if [[ "${1:-}" == "--run" ]]; then

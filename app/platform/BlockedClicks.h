@@ -14,16 +14,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
-#include <cstdint>
-
 class QWidget;
 
 namespace pm {
-
-// The X11 window a pointer press (a core ButtonPress, or an XInput 2 press or
-// touch) is reported on, as Qt's xcb platform hands it to native event
-// filters; 0 for any other event.
-uint32_t x11PressedWindow(const void* event);
 
 class BlockedClickWatch : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -39,8 +32,6 @@ public:
 
 private:
     QWidget* window_;
-    uint32_t wmProtocols_ = 0;
-    uint32_t wmDeleteWindow_ = 0;
 };
 
 } // namespace pm

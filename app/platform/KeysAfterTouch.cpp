@@ -1,7 +1,8 @@
 #include "platform/KeysAfterTouch.h"
 
-#include "platform/BlockedClicks.h"
 #include "platform/WindowManners.h"
+
+#include "Ewmh.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,7 +31,7 @@ bool KeysAfterTouch::nativeEventFilter(const QByteArray& eventType, void* messag
 {
     if (open_ || eventType != "xcb_generic_event_t" || message == nullptr)
         return false;
-    const uint32_t pressedOn = x11PressedWindow(message);
+    const uint32_t pressedOn = x11::pressedWindow(message);
     if (pressedOn != 0 && QWidget::find(pressedOn) != nullptr)
         QTimer::singleShot(0, this, &KeysAfterTouch::openKeys);  // after Qt has dealt with the press
     return false;

@@ -1,5 +1,7 @@
 #include "platform/WindowManners.h"
 
+#include "Ewmh.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -8,26 +10,13 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <malloc.h>
 #include <string>
 
 namespace pm {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-}
 
 // Watches one window for its hiding; see releaseWhenHidden.
 class HiddenRelease : public QObject {
@@ -91,83 +80,8 @@ QMargins frameOf(QWidget* window)
 
 void skipTaskbarAndPager(QWidget* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window->windowHandle() == nullptr)
-        return;
-    xcb_connection_t* c = x11->connection();
-    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    // EWMH: to a mapped window's manager, a message to the root; "1" adds.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = atom(c, "_NET_WM_STATE");
-    message.data.data32[0] = 1;
-    message.data.data32[1] = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    message.data.data32[2] = atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    message.data.data32[3] = 1;  // a normal application's request
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
-}
-
-namespace {
-
-// A message to the window manager about a mapped window, sent to the root.
-bool sendToWindowManager(QWidget* window, const char* type, uint32_t d0, uint32_t d1, uint32_t d2)
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // The offscreen platform answers for X11 too, without a connection.
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (c == nullptr || window->windowHandle() == nullptr)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window->winId());
-    message.type = atom(c, type);
-    message.data.data32[0] = d0;
-    message.data.data32[1] = d1;
-    message.data.data32[2] = d2;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
-    return true;
-}
-
-} // namespace
-
-// Read once: _NET_WM_NAME of the window _NET_SUPPORTING_WM_CHECK names.
-std::string windowManagerName()
-{
-    static const std::string name = [] {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-        if (c == nullptr)
-            return std::string();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-            const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 64);
-            xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-            std::string value;
-            if (reply != nullptr)
-                value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-            std::free(reply);
-            return value;
-        };
-        const std::string check = read(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-        if (check.size() < 4)
-            return std::string();
-        xcb_window_t manager = 0;
-        std::memcpy(&manager, check.data(), 4);
-        return read(manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
-    }();
-    return name;
+    if (window->windowHandle() != nullptr)
+        x11::skipTaskbarAndPager(static_cast<uint32_t>(window->winId()));
 }
 
 void raiseWithoutFocus(QWidget* window)
@@ -177,9 +91,8 @@ void raiseWithoutFocus(QWidget* window)
     // as one to activate as well.
     if (windowManagerName() == "Xfwm4")
         return;
-    // From a pager: the window manager does not second-guess it. No sibling:
-    // above every window of its layer.
-    sendToWindowManager(window, "_NET_RESTACK_WINDOW", 2, XCB_NONE, XCB_STACK_MODE_ABOVE);
+    if (window->windowHandle() != nullptr)
+        x11::restackAbove(static_cast<uint32_t>(window->winId()));
 }
 
 void activateClicked(QWidget* window)
@@ -187,7 +100,8 @@ void activateClicked(QWidget* window)
     window->activateWindow();
     // As a pager asks it: kwin turns down an application's own request for a
     // window that refused the keyboard until a moment ago.
-    sendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME, XCB_NONE);
+    if (window->windowHandle() != nullptr)
+        x11::activate(static_cast<uint32_t>(window->winId()));
 }
 
 void keepBelow(QWidget* window, bool below)

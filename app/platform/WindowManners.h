@@ -3,11 +3,11 @@
 // available area of its screen.
 #pragma once
 
+#include "Ewmh.h"
+
 #include <QMargins>
 #include <QObject>
 #include <QRect>
-
-#include <string>
 
 class QWidget;
 
@@ -20,7 +20,7 @@ void skipTaskbarAndPager(QWidget* window);
 
 // The name the running window manager gives itself ("KWin", "Mutter
 // (Muffin)", "Openbox"...), empty off X11 or without one.
-std::string windowManagerName();
+using x11::windowManagerName;
 
 // Puts a shown window below the others (_NET_WM_STATE_BELOW), or lets it go
 // back among them, in place. Stepping aside for a full-screen window needs it

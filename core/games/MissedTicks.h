@@ -31,7 +31,6 @@ public:
         if (!stoppedAt_)
             stoppedAt_ = clockMillis(at);
     }
-    bool isStopped() const { return stoppedAt_.has_value(); }
     // The timer starts again: how many ticks it missed since it stopped (none
     // if it never stopped or the clock went back), at most a day's worth.
     int64_t resumed(const DateTime& at);

@@ -24,7 +24,7 @@ void MpRunner::setupSprite(PixelBuffer sheet)
     mp.setNumberOfFrames(4);
     mp.setCurrentframe(1);
     mp.setNumberOfStrips(1);
-    mp.setCurrentStrip(1);
+    mp.setCurrentStrip(TMBSprite::onlyStrip);
     mp.setTransColor(colors::fuchsia);
     mp.setBuildSprites(true);
 }

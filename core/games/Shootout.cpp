@@ -34,7 +34,7 @@ void Shootout::setupSprite(PixelBuffer sheet)
     MBSprite1.setNumberOfFrames(4);
     MBSprite1.setCurrentframe(1);
     MBSprite1.setNumberOfStrips(1);
-    MBSprite1.setCurrentStrip(1);
+    MBSprite1.setCurrentStrip(TMBSprite::onlyStrip);
     MBSprite1.setTransColor(colors::white);
     MBSprite1.setBuildSprites(true);
 }

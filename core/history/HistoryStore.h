@@ -40,7 +40,6 @@ public:
     std::vector<Event> events(int64_t fromUtc, int64_t toUtc) override;
     bool knowsIdea(std::string_view text) override;
 
-    std::size_t sampleCount() const { return samples_.size(); }
     std::size_t writes() const { return writes_; }
 
 private:

@@ -35,8 +35,8 @@ void Ploxby::hungerAndHealth()
 
 void Ploxby::hungerComplaint()
 {
-    const int16_t strip = MBSprite1.CurrentStrip();
-    if (!(random_(40) == 1 && hunger > 80 && strip != 4 && strip != 3))
+    const Pose pose = MBSprite1.CurrentPose();
+    if (!(random_(40) == 1 && hunger > 80 && pose != Pose::handsToMouth && pose != Pose::handToMouth))
         return;
     pick = random_(10);
     voiceLine = lines::complaints[pick];
@@ -50,23 +50,23 @@ void Ploxby::hungerComplaint()
     }
     if (random_(10) == 0 && popular < -10)
         voiceLine = "You obviously hate me, but give me a chance!";
-    MBSprite1.setCurrentStrip(1);
+    MBSprite1.setCurrentStrip(Pose::armsWave);
     complaintHunger = hunger;
     poseHold = 10;
 }
 
 void Ploxby::complaintRest()
 {
-    if (random_(50) > complaintHunger && MBSprite1.CurrentStrip() == 1) {
+    if (random_(50) > complaintHunger && MBSprite1.CurrentPose() == Pose::armsWave) {
         complaintHunger = 0;
-        MBSprite1.setCurrentStrip(11);
+        MBSprite1.setCurrentStrip(Pose::hitReel);
         MBSprite1.setCurrentframe(1);
     }
 }
 
 void Ploxby::eatingBites()
 {
-    if (!(MBSprite1.Currentframe() == 3 && (stepStrip == 3 || stepStrip == 4)))
+    if (!(MBSprite1.Currentframe() == 3 && (stepStrip == Pose::handToMouth || stepStrip == Pose::handsToMouth)))
         return;
     hunger = wrap32(int64_t{hunger} - 10);
     if (sounds) {
@@ -87,7 +87,7 @@ void Ploxby::eatingBites()
     }
     if (random_(50) - 15 > hunger) {
         poseRewind = 1;
-        rewindTarget = 11;
+        rewindTarget = Pose::hitReel;
     }
     // An unpopular pet eats on for comfort. The roll is made on every bite of
     // such a pet, whether or not the meal was about to end.

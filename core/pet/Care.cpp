@@ -47,8 +47,8 @@ void Ploxby::moveAreaScore(int32_t step)
 
 void Ploxby::feed()
 {
-    foodKind = random_(2) + 3;
-    MBSprite1.setCurrentStrip(static_cast<int16_t>(foodKind));
+    foodKind = poseAfter(Pose::handToMouth, random_(2));
+    MBSprite1.setCurrentStrip(foodKind);
     MBSprite1.setCurrentframe(1);
     popular = wrap32(int64_t{popular} + 1);
     poseHold = 5;
@@ -61,9 +61,9 @@ void Ploxby::feed()
         voiceLine = "Good, a working breakfast!";
     if (hour >= 18 && random_(4) == 1)
         voiceLine = "Ah, tea time!";
-    if (foodKind == 3 && random_(15) == 0 && environment < 0)
+    if (foodKind == Pose::handToMouth && random_(15) == 0 && environment < 0)
         voiceLine = "Ah, veal - don`t you just love it!";
-    if (random_(3) != 0 && foodKind == 4) {
+    if (random_(3) != 0 && foodKind == Pose::handsToMouth) {
         pick = random_(16);
         if (pick != 7)
             voiceLine = lines::meals[pick];
@@ -72,7 +72,7 @@ void Ploxby::feed()
         else if (popular > -10)
             voiceLine = lines::mealCake;
     }
-    if (random_(3) != 0 && foodKind == 3) {
+    if (random_(3) != 0 && foodKind == Pose::handToMouth) {
         pick = random_(16);
         if (pick != 8)
             voiceLine = lines::foodDrinks[pick];
@@ -92,7 +92,7 @@ void Ploxby::feed()
 
 void Ploxby::drink()
 {
-    MBSprite1.setCurrentStrip(3);
+    MBSprite1.setCurrentStrip(Pose::handToMouth);
     MBSprite1.setCurrentframe(1);
     popular = wrap32(int64_t{popular} + 1);
     poseHold = 5;

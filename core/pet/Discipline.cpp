@@ -31,11 +31,11 @@ void Ploxby::pain()
 {
     TMBSprite& pet = MBSprite1;
     if (selfsuf < 2) {
-        pet.setCurrentStrip(11);
+        pet.setCurrentStrip(Pose::hitReel);
         poseHold = 5;
         pet.setCurrentframe(static_cast<int16_t>(random_(2) + 2));
         if (weapon != 0) {
-            pet.setCurrentStrip(12);
+            pet.setCurrentStrip(Pose::weaponHit);
             pet.setCurrentframe(static_cast<int16_t>(weapon));
         }
         place(pet, petX, 24);
@@ -52,7 +52,7 @@ void Ploxby::pain()
         health = wrap32(int64_t{health} - 10);
         popular = wrap32(int64_t{popular} - 5);
         if (health < 0) {
-            pet.setCurrentStrip(10);
+            pet.setCurrentStrip(Pose::collapse);
             pet.setCurrentframe(1);
             dead = true;
         }
@@ -84,14 +84,14 @@ void Ploxby::cower(int16_t x)
     const int32_t mouseX = x;
     if (health > 60 && popular > 0 && random_(10) != 0) {
         if (mouseX > petX + 150)
-            MBSprite1.setCurrentStrip(7);
+            MBSprite1.setCurrentStrip(Pose::walkRight);
         if (mouseX < petX + 150)
-            MBSprite1.setCurrentStrip(8);
+            MBSprite1.setCurrentStrip(Pose::walkLeft);
         if (random_(800) == 1)
             popular = wrap32(int64_t{popular} + 1);
     }
     if (health < 30 && popular < 0) {
-        MBSprite1.setCurrentStrip(9);
+        MBSprite1.setCurrentStrip(Pose::header);
         MBSprite1.setCurrentframe(static_cast<int16_t>(random_(3) + 1));
         pick = random_(1000);
         if (pick >= 1 && pick <= 9)

@@ -12,7 +12,7 @@ void Ploxby::drinkEffects()
         --drunkenness;
         pick = random_(20);
         if (pick == 9)
-            pet.setCurrentStrip(10);
+            pet.setCurrentStrip(Pose::collapse);
         if (pick <= 9)
             voiceLine = lines::soberingLines[pick];
     }
@@ -29,17 +29,17 @@ void Ploxby::drinkEffects()
                 voiceLine = lines::fondLines[pick];
         }
     }
-    if (drunkenness > 2 && random_(10) == 0 && pet.CurrentStrip() != 10) {
+    if (drunkenness > 2 && random_(10) == 0 && pet.CurrentPose() != Pose::collapse) {
         poseHold = 0;
-        pet.setCurrentStrip(static_cast<int16_t>(random_(9) + 1));
-        if (pet.CurrentStrip() == 4)
-            pet.setCurrentStrip(3);
-        if (pet.CurrentStrip() == 3)
-            pet.setCurrentStrip(7);
+        pet.setCurrentStrip(poseAfter(Pose::armsWave, random_(9)));
+        if (pet.CurrentPose() == Pose::handsToMouth)
+            pet.setCurrentStrip(Pose::handToMouth);
+        if (pet.CurrentPose() == Pose::handToMouth)
+            pet.setCurrentStrip(Pose::walkRight);
     }
     if (popular < -30 && random_(10000) == 0) {
         drunkenness += 4;
-        pet.setCurrentStrip(3);
+        pet.setCurrentStrip(Pose::handToMouth);
         pick = random_(15);
         voiceLine = lines::bingeLines[pick];
     }
@@ -47,7 +47,7 @@ void Ploxby::drinkEffects()
         pick = random_(15);
         if (pick <= 4)
             voiceLine = lines::passingOutLines[pick];
-        pet.setCurrentStrip(10);
+        pet.setCurrentStrip(Pose::collapse);
     }
 }
 

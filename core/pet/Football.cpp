@@ -13,7 +13,7 @@ void Ploxby::footballPlay()
         ballInPlay = true;
     if (!ballInPlay)
         return;
-    pet.setCurrentStrip(11);
+    pet.setCurrentStrip(Pose::hitReel);
     pet.setCurrentframe(1);
     ballX += ballVX;
     ballY += ballVY;
@@ -36,12 +36,12 @@ void Ploxby::footballPlay()
         if (pick <= 17)
             voiceLine = lines::footballRemarks[pick];
         if (ballY < 50) {
-            pet.setCurrentStrip(9);
+            pet.setCurrentStrip(Pose::header);
             pet.setCurrentframe(1);
         }
         if (ballY > 50) {
             pet.setCurrentframe(2);
-            pet.setCurrentStrip(8);
+            pet.setCurrentStrip(Pose::walkLeft);
         }
         place(pet, petX, 24);
         place(football, ballX, ballY);
@@ -59,7 +59,7 @@ void Ploxby::footballPlay()
     if (ballX < -50 && ballVX < 0) {
         ballInPlay = false;
         if (random_(6) == 0)
-            pet.setCurrentStrip(static_cast<int16_t>(random_(2) + 1));
+            pet.setCurrentStrip(poseAfter(Pose::armsWave, random_(2)));
     }
 }
 

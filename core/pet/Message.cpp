@@ -12,25 +12,25 @@ void Ploxby::mess()
     TMBSprite& pet = MBSprite1;
     if (poseHold == 0) {
         if (random_(5) == 1) {
-            pet.setCurrentStrip(11);
+            pet.setCurrentStrip(Pose::hitReel);
             pet.setCurrentframe(1);
             poseHold = 5;
         }
         if (random_(5) == 1) {
-            pet.setCurrentStrip(static_cast<int16_t>(random_(2) + 7));
+            pet.setCurrentStrip(poseAfter(Pose::walkRight, random_(2)));
             poseHold = 5;
         }
         if (random_(5) == 1) {
-            pet.setCurrentStrip(5);
+            pet.setCurrentStrip(Pose::reading);
             poseHold = 5;
             mayRead = true;
         }
         if (random_(5) == 1) {
-            pet.setCurrentStrip(6);
+            pet.setCurrentStrip(Pose::sitDown);
             poseHold = 10;
         }
     }
-    if (pet.CurrentStrip() == 6 && random_(10) == 0) {
+    if (pet.CurrentPose() == Pose::sitDown && random_(10) == 0) {
         pick = random_(27);
         thoughtTopic = lines::thoughtTopics[pick];
         pick = random_(17);

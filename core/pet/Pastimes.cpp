@@ -8,14 +8,14 @@ namespace pm {
 
 void Ploxby::reading()
 {
-    const int16_t strip = MBSprite1.CurrentStrip();
-    if (strip != 5)
+    const Pose pose = MBSprite1.CurrentPose();
+    if (pose != Pose::reading)
         mayRead = false;
-    if (readingLineShown && strip != 5) {
+    if (readingLineShown && pose != Pose::reading) {
         readingLineShown = false;
         voiceLine = "";
     }
-    if (strip == 5 && MBSprite1.Currentframe() == 3 && mayRead && random_(30) == 1) {
+    if (pose == Pose::reading && MBSprite1.Currentframe() == 3 && mayRead && random_(30) == 1) {
         pick = random_(34);
         mayRead = false;
         readingLineShown = true;
@@ -29,7 +29,7 @@ void Ploxby::sleepAndDreams()
 {
     if (!(hour > 21 && random_(300) == 1))
         return;
-    MBSprite1.setCurrentStrip(10);
+    MBSprite1.setCurrentStrip(Pose::collapse);
     poseHold = 30;
     pick = random_(16);
     voiceLine = lines::sleepLines[pick];
@@ -45,7 +45,7 @@ void Ploxby::trips()
 {
     if (!awayOnTrip && random_(900) == 0) {
         awayOnTrip = true;
-        MBSprite1.setCurrentStrip(7);
+        MBSprite1.setCurrentStrip(Pose::walkRight);
         pick = random_(21);
         thoughtTopic = lines::destinations[pick];
         tripDestination = thoughtTopic;
@@ -53,11 +53,11 @@ void Ploxby::trips()
         voiceLine = lines::compose(lines::departureLines[pick], thoughtTopic);
     }
     if (awayOnTrip && random_(40) > 0) {
-        MBSprite1.setCurrentStrip(7);
+        MBSprite1.setCurrentStrip(Pose::walkRight);
         return;
     }
     if (awayOnTrip) {
-        MBSprite1.setCurrentStrip(8);
+        MBSprite1.setCurrentStrip(Pose::walkLeft);
         voiceLine = "";
         pick = random_(12);
         voiceLine = lines::compose(lines::returnLines[pick], tripDestination);

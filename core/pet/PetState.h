@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "sprite/Pose.h"
 
 #include <cstdint>
 
@@ -13,9 +14,9 @@ namespace pm {
 
 struct PetState {
     int16_t poseRewind = 0;       // 1 while the pose plays backwards to frame 1
-    int16_t stepStrip = 0;        // the strip the life tick steps this tick
-    int16_t rewindTarget = 0;     // strip to select when a rewind reaches frame 1
-    int16_t tickStartStrip = 0;   // CurrentStrip at the start of the tick
+    Pose stepStrip{};             // the pose the life tick steps this tick
+    Pose rewindTarget{};          // pose to select when a rewind reaches frame 1
+    Pose tickStartStrip{};        // the pose at the start of the tick
     int16_t poseHold = 0;         // ticks during which the pose just set is held
     DateTime nowStamp;            // moment of the last clock reading
     uint16_t year = 0, month = 0, day = 0;
@@ -57,7 +58,7 @@ struct PetState {
     int32_t drunkenness = 0;
     int32_t areaLeaning = 0;
     int32_t previousStance = 0;
-    int32_t foodKind = 0;
+    Pose foodKind{};              // the meal's pose: handToMouth or handsToMouth
     int32_t defence = 0, economic = 0;
     int32_t vetoOdds = 0;
     int32_t randays = 0, savtim = 0;

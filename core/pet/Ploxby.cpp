@@ -27,7 +27,7 @@ void Ploxby::setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSour
     MBSprite1.setNumberOfFrames(3);
     MBSprite1.setCurrentframe(1);
     MBSprite1.setNumberOfStrips(12);
-    MBSprite1.setCurrentStrip(1);
+    MBSprite1.setCurrentStrip(Pose::armsWave);
     MBSprite1.setTransColor(colors::black);
     MBSprite1.setBuildSprites(true);
 
@@ -342,7 +342,7 @@ void Ploxby::anim()
     musicBoxFollowsSound();                          //  4
     readClock();                                     //  5
     hungerAndHealth();                               //  6
-    tickStartStrip = MBSprite1.CurrentStrip();       //  7
+    tickStartStrip = MBSprite1.CurrentPose();        //  7
     if (poseHold == 0) {                             //  8
         reading();
         sleepAndDreams();
@@ -486,15 +486,16 @@ void Ploxby::callStatementGenerator()
 void Ploxby::pleasedGestures()
 {
     if (random_(25) == 0 && popular > random_(300) + 35 && health > 50)
-        MBSprite1.setCurrentStrip(2);
+        MBSprite1.setCurrentStrip(Pose::pointing);
     if (selfsuf > 0 && random_(900) == 1)
-        MBSprite1.setCurrentStrip(2);
+        MBSprite1.setCurrentStrip(Pose::pointing);
 }
 
 namespace {
-bool isOncePose(int strip)
+bool isOncePose(Pose pose)
 {
-    return strip == 5 || strip == 6 || strip == 3 || strip == 4 || strip == 10;
+    return pose == Pose::reading || pose == Pose::sitDown || pose == Pose::handToMouth || pose == Pose::handsToMouth
+        || pose == Pose::collapse;
 }
 } // namespace
 
@@ -502,8 +503,8 @@ void Ploxby::holdAndRewind()
 {
     if (poseHold > 0)
         --poseHold;
-    if (MBSprite1.CurrentStrip() != tickStartStrip && isOncePose(tickStartStrip)) {
-        rewindTarget = MBSprite1.CurrentStrip();
+    if (MBSprite1.CurrentPose() != tickStartStrip && isOncePose(tickStartStrip)) {
+        rewindTarget = MBSprite1.CurrentPose();
         MBSprite1.setCurrentStrip(tickStartStrip);
         poseRewind = 1;
     }
@@ -519,21 +520,22 @@ void Ploxby::stepFrames()
 {
     TMBSprite& pet = MBSprite1;
     const int16_t frames = pet.NumberOfFrames();
-    stepStrip = pet.CurrentStrip();
-    if (pet.CurrentStrip() == 11)
+    stepStrip = pet.CurrentPose();
+    if (pet.CurrentPose() == Pose::hitReel)
         pet.setCurrentframe(1);
-    if (pet.CurrentStrip() == 12) {
-        pet.setCurrentStrip(11);
+    if (pet.CurrentPose() == Pose::weaponHit) {
+        pet.setCurrentStrip(Pose::hitReel);
         pet.setCurrentframe(1);
     }
-    if (stepStrip == 7 || stepStrip == 8 || stepStrip == 1 || stepStrip == 2) {
-        if (pet.Currentframe() > 1 && stepStrip == 7)
+    if (stepStrip == Pose::walkRight || stepStrip == Pose::walkLeft || stepStrip == Pose::armsWave
+        || stepStrip == Pose::pointing) {
+        if (pet.Currentframe() > 1 && stepStrip == Pose::walkRight)
             petX += 15;
-        if (pet.Currentframe() > 1 && stepStrip == 8)
+        if (pet.Currentframe() > 1 && stepStrip == Pose::walkLeft)
             petX -= 15;
-        if (pet.Currentframe() > 1 && stepStrip == 7 && drunkenness > 2 && random_(10) > 5)
+        if (pet.Currentframe() > 1 && stepStrip == Pose::walkRight && drunkenness > 2 && random_(10) > 5)
             petX -= 30;
-        if (pet.Currentframe() > 1 && stepStrip == 8 && drunkenness > 2 && random_(10) > 5)
+        if (pet.Currentframe() > 1 && stepStrip == Pose::walkLeft && drunkenness > 2 && random_(10) > 5)
             petX += 30;
         if (pet.Currentframe() + 1 > frames)
             pet.setCurrentframe(1);
@@ -541,12 +543,12 @@ void Ploxby::stepFrames()
             pet.setCurrentframe(static_cast<int16_t>(pet.Currentframe() + 1));
     }
     if (petX > 100) {
-        pet.setCurrentStrip(8);
+        pet.setCurrentStrip(Pose::walkLeft);
         petX = 100;
     }
     if (petX < -120)
-        pet.setCurrentStrip(7);
-    if (stepStrip == 9)
+        pet.setCurrentStrip(Pose::walkRight);
+    if (stepStrip == Pose::header)
         pet.setCurrentframe(static_cast<int16_t>(random_(3) + 1));
     if (isOncePose(stepStrip) && pet.Currentframe() < frames && poseRewind == 0)
         pet.setCurrentframe(static_cast<int16_t>(pet.Currentframe() + 1));
@@ -561,7 +563,7 @@ void Ploxby::stepFrames()
 
 void Ploxby::newPoseStartsAtFrame1()
 {
-    if (MBSprite1.CurrentStrip() != tickStartStrip)
+    if (MBSprite1.CurrentPose() != tickStartStrip)
         MBSprite1.setCurrentframe(1);
 }
 

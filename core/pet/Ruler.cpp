@@ -10,7 +10,7 @@ namespace pm {
 void Ploxby::deadLiesDown()
 {
     if (dead)
-        MBSprite1.setCurrentStrip(10);
+        MBSprite1.setCurrentStrip(Pose::collapse);
 }
 
 void Ploxby::selfMadeRuler()
@@ -27,7 +27,7 @@ void Ploxby::selfMadeRuler()
         }
     }
     if (selfsuf > 0 && random_(50) == 1 && hunger > 50) {
-        MBSprite1.setCurrentStrip(static_cast<int16_t>(random_(2) + 3));
+        MBSprite1.setCurrentStrip(poseAfter(Pose::handToMouth, random_(2)));
         MBSprite1.setCurrentframe(1);
         poseRewind = 0;
         poseHold = 5;
@@ -50,7 +50,7 @@ void Ploxby::selfMadeRuler()
 void Ploxby::deadLiesFlat()
 {
     if (dead) {
-        MBSprite1.setCurrentStrip(10);
+        MBSprite1.setCurrentStrip(Pose::collapse);
         MBSprite1.setCurrentframe(3);
         poseRewind = 0;
     }
@@ -61,7 +61,7 @@ void Ploxby::deathAndResurrection()
     if (health < 0)
         dead = true;
     // Once the run is ending nobody is left to answer.
-    if (!(stepStrip == 10 && MBSprite1.Currentframe() == 3 && dead && !resurrectPending)
+    if (!(stepStrip == Pose::collapse && MBSprite1.Currentframe() == 3 && dead && !resurrectPending)
         || ending_)
         return;
     resurrectPending = true;

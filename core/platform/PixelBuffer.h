@@ -17,12 +17,6 @@ constexpr Pixel rgb(int r, int g, int b)
         | static_cast<Pixel>(b & 0xFF);
 }
 
-// Colours as the old platform wrote them: $00BBGGRR.
-constexpr Pixel fromColorRef(uint32_t bbggrr)
-{
-    return rgb(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF);
-}
-
 namespace colors {
 constexpr Pixel black = rgb(0, 0, 0);
 constexpr Pixel white = rgb(255, 255, 255);

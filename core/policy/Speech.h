@@ -76,7 +76,6 @@ public:
 
     int16_t clipNumber() const { return clipNumber_; }
     int16_t speechPhase() const { return speechPhase_; }
-    int16_t clipPick() const { return clipPick_; }
     int16_t phaseClips() const { return phaseClips_; }
     bool clipDue() const { return clipDue_; }
     const std::string& speechDir() const { return speechDir_; }

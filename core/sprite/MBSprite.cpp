@@ -338,11 +338,6 @@ void TMBSprite::DrawCell(const Cell* current)
     }
 }
 
-const TMBSprite::Cell* TMBSprite::currentCell()
-{
-    return cellAt(cellIndex(currentStrip_, currentframe_, numberOfFrames_));
-}
-
 const TMBSprite::Cell* TMBSprite::cellAt(int index)
 {
     if (!buildSprites_)

@@ -23,6 +23,7 @@
 
 #include "platform/Density.h"
 #include "platform/PixelBuffer.h"
+#include "sprite/Pose.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,7 +83,6 @@ public:
     // its steps rely on to leave no trace.
     void setDensity(SheetSource picture, Density density, PixelBuffer outline = {});
     Density density() const { return density_; }
-    bool sheetDecoded() const { return !decode_; }
 
     int16_t NumberOfFrames() const { return numberOfFrames_; }
     void setNumberOfFrames(int16_t value);
@@ -90,8 +90,13 @@ public:
     void setNumberOfStrips(int16_t value);
     int16_t Currentframe() const { return currentframe_; }
     void setCurrentframe(int16_t value);
+    // Strips by number, for any sheet; a sheet of one strip has only
+    // onlyStrip. The pet's sheet is read and set by pose.
+    static constexpr int16_t onlyStrip = 1;
     int16_t CurrentStrip() const { return currentStrip_; }
     void setCurrentStrip(int16_t value);
+    Pose CurrentPose() const { return static_cast<Pose>(currentStrip_); }
+    void setCurrentStrip(Pose pose) { setCurrentStrip(stripOf(pose)); }
     Pixel TransColor() const { return transColor_; }
     void setTransColor(Pixel value) { transColor_ = value; }
     bool BuildSprites() const { return buildSprites_; }
@@ -167,7 +172,6 @@ private:
     const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
-    const Cell* currentCell();
     const Cell* cellAt(int index);
     void DrawCell(const Cell* cell);
     Rect compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y, int index);

@@ -37,11 +37,11 @@ TEST(DenseArt, EveryPoseDrawnAt2xIsThe2xSheetsCell)
     ASSERT_EQ(pet.surface.height(), 776);
     EXPECT_EQ(pet.MBSprite1.Width(), 233);
     EXPECT_EQ(pet.MBSprite1.Height(), 175);
-    for (int strip = 1; strip <= 12; ++strip) {
-        const QImage cells = artImage(QStringLiteral(":/art/pet@2x_%1.png").arg(strip));
+    for (const Pose pose : everyPose) {
+        const QImage cells = artImage(QStringLiteral(":/art/pet@2x_%1.png").arg(stripOf(pose)));
         ASSERT_EQ(cells.size(), QSize(1400, 350));
         for (int frame = 1; frame <= 3; ++frame) {
-            pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
+            pet.MBSprite1.setCurrentStrip(pose);
             pet.MBSprite1.setCurrentframe(static_cast<int16_t>(frame));
             const Rect changed = pet.MBSprite1.PlaceOn(pet.bgBitmap, pet.surface, -60, 24);
             EXPECT_EQ(changed, (Rect{0, 48, 346, 350}));
@@ -49,7 +49,7 @@ TEST(DenseArt, EveryPoseDrawnAt2xIsThe2xSheetsCell)
             for (int y = 0; y < 350; ++y)
                 for (int x = 0; x < 346; ++x)
                     ASSERT_EQ(pet.surface.pixel(x, 48 + y), cells.pixel((frame - 1) * 466 + 120 + x, y))
-                        << "strip " << strip << " frame " << frame << " at " << x << "," << y;
+                        << poseName(pose) << " frame " << frame << " at " << x << "," << y;
         }
     }
 }
@@ -105,8 +105,8 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixelOnOneYellow)
     EXPECT_EQ(pet.density(), density);
     ASSERT_EQ(pet.surface.width(), density.device(Ploxby::clientWidth));
     ASSERT_EQ(pet.surface.height(), density.device(Ploxby::clientHeight));
-    for (const int strip : {11, 5, 7}) {
-        pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
+    for (const Pose pose : {Pose::hitReel, Pose::reading, Pose::walkRight}) {
+        pet.MBSprite1.setCurrentStrip(pose);
         pet.anim();
         QCoreApplication::processEvents();
         const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -117,14 +117,14 @@ TEST(DenseScreen, ThePetWindowShowsItsSurfacePixelForPixelOnOneYellow)
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < pet.surface.width(); ++x)
                 ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, pet.surface.pixel(x, y))
-                    << "strip " << strip << " at " << x << "," << y << " density " << density.factor();
+                    << poseName(pose) << " at " << x << "," << y << " density " << density.factor();
         // Around him the picture's ground is the window's own yellow: no band
         // under the picture, no box around it. Left of x 70 no pose draws
         // anything, from below the black bar down to the speech label.
         for (int y = density.device(40); y < bottom; ++y)
             for (int x = 0; x < density.device(70); ++x)
                 ASSERT_EQ(shown.pixel(x, y), qRgb(255, 255, 0))
-                    << "strip " << strip << " at " << x << "," << y << " density " << density.factor();
+                    << poseName(pose) << " at " << x << "," << y << " density " << density.factor();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
 
+#include <QDialog>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -125,12 +126,13 @@ TEST(PetWindow, ButtonsRunTheirHandlers)
     const int popular = pet.popular;
     QTest::mouseClick(rig.find<QAbstractButton>("Button2"), Qt::LeftButton);
     EXPECT_EQ(pet.popular, popular + 1);
-    EXPECT_TRUE(pet.MBSprite1.CurrentStrip() == 3 || pet.MBSprite1.CurrentStrip() == 4);
+    EXPECT_TRUE(pet.MBSprite1.CurrentPose() == Pose::handToMouth
+                || pet.MBSprite1.CurrentPose() == Pose::handsToMouth);
 
     const int health = pet.health;
     QTest::mouseClick(rig.find<QAbstractButton>("laser"), Qt::LeftButton);
     EXPECT_EQ(pet.health, health - 10);
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 12);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::weaponHit);
     EXPECT_EQ(pet.MBSprite1.Currentframe(), 1);
 
     QTest::mouseClick(rig.find<QAbstractButton>("Button7"), Qt::LeftButton);
@@ -435,6 +437,42 @@ TEST(PetQuestion, AskedWhileTheUserWorksElsewhereItTakesNoKeyUntilClicked)
     });
     const bool yes = pet.askYesNo("Message Box", "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
     EXPECT_EQ(seen, std::vector<std::string>{"open after the keys"});
+    EXPECT_TRUE(yes);
+}
+
+// Asked while the user is at one of the pet's own dialogs (the sponsor's, the
+// forum's), the question takes the keyboard at once: the dialog under it
+// takes no key until the question is answered, so a question without the
+// keyboard would leave the user's keys going nowhere.
+TEST(PetQuestion, AskedWhileOneOfThePetsDialogsIsActiveItTakesTheKeyboardAtOnce)
+{
+    WindowRig rig;
+    PetWindow& pet = *rig.window;
+    pet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pet));
+    QDialog sponsor;  // a dialog of the pet's, a window of its own, open and active
+    sponsor.setModal(true);
+    sponsor.setGeometry(200, 0, 300, 200);
+    sponsor.show();
+    sponsor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sponsor));
+    ASSERT_EQ(QApplication::activeWindow(), &sponsor);
+
+    bool keyboardFromTheStart = false, answeredByKey = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        keyboardFromTheStart = !box->testAttribute(Qt::WA_ShowWithoutActivating)
+            && !(box->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Y);
+        // A button's letter presses it as a short animated click.
+        answeredByKey = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+        if (!answeredByKey)
+            box->done(QMessageBox::No);
+    });
+    const bool yes = pet.askYesNo("Message Box", "Your Pimbo Ploxby has died.  Do you wish to resurrect him?");
+    EXPECT_TRUE(keyboardFromTheStart);
+    EXPECT_TRUE(answeredByKey);
     EXPECT_TRUE(yes);
 }
 

@@ -3,6 +3,7 @@
 // (a stray pixel of it would punch a hole through the pet or the ball).
 
 #include "ArtResources.h"
+#include "support/CaseNames.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QColor>
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{":/art/bar.png", 480, 20}, SizeCase{":/art/mps.png", 128, 32},
                       SizeCase{":/art/title.png", 177, 25}, SizeCase{":/art/slogan.png", 65, 49},
                       SizeCase{":/art/vote_for.png", 16, 16}, SizeCase{":/art/vote_against.png", 16, 16},
-                      SizeCase{":/art/banner.png", 473, 73}, SizeCase{":/art/icon.png", 256, 256}));
+                      SizeCase{":/art/banner.png", 473, 73}, SizeCase{":/art/icon.png", 256, 256}),
+    pm::test::namedByPrint);
 
 struct ForbiddenCase {
     const char *path;
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOpaqueSheet, ArtTransparentColour,
                          ::testing::Values(ForbiddenCase{":/art/pet.png", qRgb(0, 0, 0)},
                                            ForbiddenCase{":/art/football.png", qRgb(255, 0, 0)},
                                            ForbiddenCase{":/art/bar.png", qRgb(255, 255, 255)},
-                                           ForbiddenCase{":/art/mps.png", qRgb(255, 0, 255)}));
+                                           ForbiddenCase{":/art/mps.png", qRgb(255, 0, 255)}),
+                         pm::test::namedByPrint);
 
 constexpr QRgb kPetYellow = qRgb(255, 255, 0);  // the pet window's own yellow
 
@@ -223,7 +226,8 @@ TEST_P(MpFigure, FitsTheDesktopWindowWithNoWhiteInside)
 
 INSTANTIATE_TEST_SUITE_P(FourFrames, MpFigure,
                          ::testing::Values(MpCase{1, 8, 15}, MpCase{2, 5, 15}, MpCase{3, 8, 15},
-                                           MpCase{4, 5, 25}));
+                                           MpCase{4, 5, 25}),
+                         pm::test::namedByPrint);
 
 TEST(ParliamentBackground, IsARealBmpFile)
 {

@@ -3,6 +3,7 @@
 #include "platform/Backups.h"
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace {
+
+using pm::test::namedByPrint;
 
 using namespace pm;
 using pm::test::TempDir;
@@ -35,6 +38,8 @@ struct InspectCase {
     std::optional<std::string> text;  // nothing: no file at all
     backups::Condition condition;
 };
+
+void PrintTo(const InspectCase& c, std::ostream* os) { *os << c.name; }
 
 const InspectCase inspectCases[] = {
     {"a pet's file", "; comment\n[ PIMBO1 ]\nhealth=50\n", backups::Condition::Good},
@@ -62,7 +67,7 @@ TEST_P(Inspect, TellsADamagedFileFromAGoodOne)
     EXPECT_EQ(backups::inspect(dir / "pimbo.INI"), c.condition) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Inspect, ::testing::ValuesIn(inspectCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Inspect, ::testing::ValuesIn(inspectCases), namedByPrint);
 
 TEST(Backups, WhatIsNoFileIsDamaged)
 {

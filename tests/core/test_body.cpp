@@ -19,7 +19,7 @@ constexpr const char* earlierLine = "Earlier line, not yet replaced";
 void restingPet(PetRig& rig)
 {
     rig.pet.voiceLine = earlierLine;
-    rig.pet.MBSprite1.setCurrentStrip(11);
+    rig.pet.MBSprite1.setCurrentStrip(Pose::hitReel);
     rig.pet.MBSprite1.setCurrentframe(1);
 }
 
@@ -110,7 +110,7 @@ TEST(BodyDrift, StarvationNoticeOnlyOnAHealthDriftOfAStarvedPet)
 
 struct ComplaintCase {
     const char* name;
-    int16_t strip;
+    Pose pose;
     int32_t hunger;
     int32_t health;
     int32_t popular;
@@ -122,31 +122,31 @@ struct ComplaintCase {
 TEST(HungerComplaint, LaterLinesReplaceEarlierOnesAndThePetBegs)
 {
     const ComplaintCase cases[] = {
-        {"a plain complaint", 11, 85, 100, 0, {{10, 0}, {20, 5}, {20, 19}, {10, 0}}, true,
+        {"a plain complaint", Pose::hitReel, 85, 100, 0, {{10, 0}, {20, 5}, {20, 19}, {10, 0}}, true,
          "Hey!  I`m hungry"},
-        {"hunger above the worry roll", 11, 86, 100, 0,
+        {"hunger above the worry roll", Pose::hitReel, 86, 100, 0,
          {{10, 0}, {20, 5}, {7, 0}, {20, 19}, {10, 0}}, true,
          "Lack of food is beginning to affect my health"},
-        {"health below the plea roll", 11, 86, 15, 0,
+        {"health below the plea roll", Pose::hitReel, 86, 15, 0,
          {{10, 0}, {20, 5}, {7, 1}, {20, 6}, {5, 0}, {10, 1}}, true,
          "if I don`t get some food soon, I`m going to die of starvation!"},
-        {"health equal to the plea roll", 11, 86, 16, 0,
+        {"health equal to the plea roll", Pose::hitReel, 86, 16, 0,
          {{10, 0}, {20, 5}, {7, 1}, {20, 6}, {10, 1}}, true, "Please feed me.  I`m getting ill"},
-        {"a hated pet", 11, 85, 100, -11, {{10, 2}, {20, 19}, {20, 19}, {10, 0}}, true,
+        {"a hated pet", Pose::hitReel, 85, 100, -11, {{10, 2}, {20, 19}, {20, 19}, {10, 0}}, true,
          "You obviously hate me, but give me a chance!"},
-        {"a hated pet, roll missed", 11, 85, 100, -11, {{10, 2}, {20, 19}, {20, 19}, {10, 1}}, true,
+        {"a hated pet, roll missed", Pose::hitReel, 85, 100, -11, {{10, 2}, {20, 19}, {20, 19}, {10, 1}}, true,
          "What`s for dinner?"},
-        {"a pet at popularity -10", 11, 85, 100, -10, {{10, 2}, {20, 19}, {20, 19}, {10, 0}}, true,
+        {"a pet at popularity -10", Pose::hitReel, 85, 100, -10, {{10, 2}, {20, 19}, {20, 19}, {10, 0}}, true,
          "What`s for dinner?"},
-        {"hunger 80 is not hungry enough", 11, 80, 100, 0, {}, false, earlierLine},
-        {"a pet eating with one hand", 3, 95, 100, 0, {}, false, earlierLine},
-        {"a pet eating with both hands", 4, 95, 100, 0, {}, false, earlierLine},
+        {"hunger 80 is not hungry enough", Pose::hitReel, 80, 100, 0, {}, false, earlierLine},
+        {"a pet eating with one hand", Pose::handToMouth, 95, 100, 0, {}, false, earlierLine},
+        {"a pet eating with both hands", Pose::handsToMouth, 95, 100, 0, {}, false, earlierLine},
     };
     for (const ComplaintCase& c : cases) {
         SCOPED_TRACE(c.name);
         PetRig rig;
         restingPet(rig);
-        rig.pet.MBSprite1.setCurrentStrip(c.strip);
+        rig.pet.MBSprite1.setCurrentStrip(c.pose);
         rig.pet.hunger = c.hunger;
         rig.pet.health = c.health;
         rig.pet.popular = c.popular;
@@ -154,11 +154,11 @@ TEST(HungerComplaint, LaterLinesReplaceEarlierOnesAndThePetBegs)
         run(rig, insertAfter(tick, "hunger complaint", c.draws));
         EXPECT_EQ(rig.pet.voiceLine, c.line);
         if (c.complains) {
-            EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 1);
+            EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::armsWave);
             EXPECT_EQ(rig.pet.complaintHunger, c.hunger);
             EXPECT_EQ(rig.pet.poseHold, 9);  // held 10 ticks, counted down once already
         } else {
-            EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+            EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
             EXPECT_EQ(rig.pet.complaintHunger, 0);
         }
     }
@@ -171,7 +171,7 @@ TEST(HungerComplaint, AfterAComplaintThePetKeepsWavingOnceItsHoldRunsOut)
     rig.pet.hunger = 95;
     TickScript complaint = tickOf(rig).answer("hunger complaint", 1);
     run(rig, insertAfter(complaint, "hunger complaint", {{10, 0}, {20, 19}, {20, 0}, {10, 1}}));
-    ASSERT_EQ(rig.pet.MBSprite1.CurrentStrip(), 1);
+    ASSERT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::armsWave);
 
     for (int tick = 0; tick < 9; ++tick) {
         EXPECT_GT(rig.pet.poseHold, 0);
@@ -180,39 +180,39 @@ TEST(HungerComplaint, AfterAComplaintThePetKeepsWavingOnceItsHoldRunsOut)
     EXPECT_EQ(rig.pet.poseHold, 0);
     for (int tick = 0; tick < 5; ++tick)
         run(rig, tickOf(rig).answer("complaint rest", 49));  // the highest roll of all
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 1);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::armsWave);
     EXPECT_EQ(rig.pet.complaintHunger, 95);
 }
 
 struct RestCase {
     int32_t complaintHunger;
-    int16_t strip;
+    Pose pose;
     int32_t roll;
-    int16_t stripAfter;
+    Pose poseAfter;
     int32_t complaintHungerAfter;
 };
 
 TEST(HungerComplaint, RestingPoseFollowsWhenTheRollBeatsThePendingComplaint)
 {
     const RestCase cases[] = {
-        {0, 1, 1, 11, 0},   // no complaint pending: a waving pet settles at once
-        {0, 1, 0, 1, 0},    // the roll must be above the pending hunger
-        {30, 1, 31, 11, 0},
-        {30, 1, 30, 1, 30},
-        {0, 2, 49, 2, 0},   // only the begging pose settles
+        {0, Pose::armsWave, 1, Pose::hitReel, 0},   // no complaint pending: a waving pet settles at once
+        {0, Pose::armsWave, 0, Pose::armsWave, 0},    // the roll must be above the pending hunger
+        {30, Pose::armsWave, 31, Pose::hitReel, 0},
+        {30, Pose::armsWave, 30, Pose::armsWave, 30},
+        {0, Pose::pointing, 49, Pose::pointing, 0},   // only the begging pose settles
     };
     for (const RestCase& c : cases) {
-        SCOPED_TRACE("pending " + std::to_string(c.complaintHunger) + ", strip "
-                     + std::to_string(c.strip) + ", roll " + std::to_string(c.roll));
+        SCOPED_TRACE("pending " + std::to_string(c.complaintHunger) + ", " + poseName(c.pose) + ", roll "
+                     + std::to_string(c.roll));
         PetRig rig;
         restingPet(rig);
         rig.pet.hunger = 50;
         rig.pet.complaintHunger = c.complaintHunger;
-        rig.pet.MBSprite1.setCurrentStrip(c.strip);
+        rig.pet.MBSprite1.setCurrentStrip(c.pose);
         rig.pet.MBSprite1.setCurrentframe(2);
         run(rig, tickOf(rig).answer("complaint rest", c.roll));
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.stripAfter);
-        if (c.stripAfter == 11) {
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.poseAfter);
+        if (c.poseAfter == Pose::hitReel) {
             EXPECT_EQ(rig.pet.MBSprite1.Currentframe(), 1);
         }
         EXPECT_EQ(rig.pet.complaintHunger, c.complaintHungerAfter);
@@ -221,10 +221,10 @@ TEST(HungerComplaint, RestingPoseFollowsWhenTheRollBeatsThePendingComplaint)
 
 // --- eating bites ----------------------------------------------------------------------
 
-void eatingPet(PetRig& rig, int16_t strip)
+void eatingPet(PetRig& rig, Pose pose)
 {
     restingPet(rig);
-    rig.pet.MBSprite1.setCurrentStrip(strip);
+    rig.pet.MBSprite1.setCurrentStrip(pose);
     rig.pet.MBSprite1.setCurrentframe(3);
 }
 
@@ -233,7 +233,7 @@ TEST(EatingBites, FromHunger95TheMealEndsOnlyOnceHungerIsBelow35)
     PetRig rig;
     rig.dir.write("install/eat.pbx", "RIFF");
     rig.pet.sounds = true;
-    eatingPet(rig, 3);
+    eatingPet(rig, Pose::handToMouth);
     rig.pet.hunger = 95;
 
     std::vector<int32_t> hungerAfterBites;
@@ -247,7 +247,7 @@ TEST(EatingBites, FromHunger95TheMealEndsOnlyOnceHungerIsBelow35)
         EXPECT_EQ(rig.pet.poseRewind, bite == 6 ? 1 : 0) << "after bite " << bite + 1;
     }
     EXPECT_EQ(hungerAfterBites, (std::vector<int32_t>{85, 75, 65, 55, 45, 35, 25}));
-    EXPECT_EQ(rig.pet.rewindTarget, 11);
+    EXPECT_EQ(rig.pet.rewindTarget, Pose::hitReel);
     EXPECT_EQ(rig.pet.voiceLine, earlierLine);
 
     std::vector<std::string> oneBite = {"open " + (rig.dir / "install" / "eat.pbx").string(),
@@ -260,7 +260,7 @@ TEST(EatingBites, FromHunger95TheMealEndsOnlyOnceHungerIsBelow35)
     // The pose plays back, one frame a tick, without another bite, and rests.
     for (int tick = 0; tick < 3; ++tick)
         quietTick(rig);
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 11);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::hitReel);
     EXPECT_EQ(rig.pet.MBSprite1.Currentframe(), 1);
     EXPECT_EQ(rig.pet.hunger, 25);
     EXPECT_EQ(rig.effects.log.size(), sevenBites.size());
@@ -270,7 +270,7 @@ TEST(EatingBites, WithSoundsOffNothingIsNamedOrPlayed)
 {
     PetRig rig;
     rig.dir.write("install/eat.pbx", "RIFF");
-    eatingPet(rig, 4);
+    eatingPet(rig, Pose::handsToMouth);
     rig.pet.hunger = 60;
     quietTick(rig);
     EXPECT_EQ(rig.pet.hunger, 50);
@@ -324,7 +324,7 @@ TEST(EatingBites, EachBiteFeedsHealsHarmsWarnsAndMayEndTheMeal)
     for (const BiteCase& c : cases) {
         SCOPED_TRACE(c.name);
         PetRig rig;
-        eatingPet(rig, 4);
+        eatingPet(rig, Pose::handsToMouth);
         rig.pet.hunger = c.hunger;
         rig.pet.health = c.health;
         rig.pet.popular = c.popular;
@@ -343,7 +343,7 @@ TEST(EatingBites, EachBiteFeedsHealsHarmsWarnsAndMayEndTheMeal)
         EXPECT_EQ(rig.pet.health, c.healthAfter);
         EXPECT_EQ(rig.pet.poseRewind, c.poseRewind);
         if (c.poseRewind == 1) {
-            EXPECT_EQ(rig.pet.rewindTarget, 11);
+            EXPECT_EQ(rig.pet.rewindTarget, Pose::hitReel);
         }
         EXPECT_EQ(rig.pet.voiceLine, c.line);
     }

@@ -30,7 +30,7 @@ void prepare(PetRig& rig)
     pet.drunkenness = 0;
     pet.hour = 0;
     pet.environment = 0;
-    pet.MBSprite1.setCurrentStrip(1);
+    pet.MBSprite1.setCurrentStrip(Pose::armsWave);
     pet.MBSprite1.setCurrentframe(2);
 }
 
@@ -50,7 +50,7 @@ struct FeedCase {
     int32_t environment;
     Draws draws;
     std::string line;
-    int16_t strip;
+    Pose pose;
 };
 
 TEST(CareFood, DrawsEachCommentOnlyWhenItsConditionsHold)
@@ -58,22 +58,22 @@ TEST(CareFood, DrawsEachCommentOnlyWhenItsConditionsHold)
     using namespace lines;
     const FeedCase cases[] = {
         {"veal with an environment score below 0", 7, -1,
-         {{2, 0}, {15, 3}, {3, 1}, {15, 0}, {3, 2}, {3, 0}}, "Ah, veal - don`t you just love it!", 3},
+         {{2, 0}, {15, 3}, {3, 1}, {15, 0}, {3, 2}, {3, 0}}, "Ah, veal - don`t you just love it!", Pose::handToMouth},
         {"no veal with an environment score of 0", 7, 0,
-         {{2, 0}, {15, 3}, {3, 1}, {15, 0}, {3, 0}, {3, 0}}, "Good, a working breakfast!", 3},
+         {{2, 0}, {15, 3}, {3, 1}, {15, 0}, {3, 0}, {3, 0}}, "Good, a working breakfast!", Pose::handToMouth},
         {"no breakfast before 5", 4, 0,
-         {{2, 0}, {15, 3}, {15, 5}, {3, 0}, {3, 0}}, std::string(foodBasic[3]), 3},
+         {{2, 0}, {15, 3}, {15, 5}, {3, 0}, {3, 0}}, std::string(foodBasic[3]), Pose::handToMouth},
         {"breakfast till 10, meal comment, no veal draw for a meal", 10, -5,
-         {{2, 1}, {15, 14}, {3, 1}, {3, 1}, {16, 3}, {3, 1}}, std::string(meals[3]), 4},
+         {{2, 1}, {15, 14}, {3, 1}, {3, 1}, {16, 3}, {3, 1}}, std::string(meals[3]), Pose::handsToMouth},
         {"no breakfast at 11", 11, 0,
-         {{2, 1}, {15, 2}, {3, 0}, {3, 0}}, std::string(foodBasic[2]), 4},
+         {{2, 1}, {15, 2}, {3, 0}, {3, 0}}, std::string(foodBasic[2]), Pose::handsToMouth},
         {"tea time from 18", 18, 0,
-         {{2, 1}, {15, 9}, {4, 1}, {3, 0}, {3, 0}}, "Ah, tea time!", 4},
+         {{2, 1}, {15, 9}, {4, 1}, {3, 0}, {3, 0}}, "Ah, tea time!", Pose::handsToMouth},
         {"nothing drawn keeps the earlier line", 17, 0,
-         {{2, 0}, {15, 9}, {15, 1}, {3, 0}, {3, 0}}, earlierLine, 3},
+         {{2, 0}, {15, 9}, {15, 1}, {3, 0}, {3, 0}}, earlierLine, Pose::handToMouth},
         {"the rare drink replaces the drink line", 23, 0,
          {{2, 0}, {15, 9}, {4, 0}, {15, 1}, {3, 0}, {3, 2}, {16, 2}, {1000, 0}},
-         "oh, don`t be silly! Lots of people drink their own urine!", 3},
+         "oh, don`t be silly! Lots of people drink their own urine!", Pose::handToMouth},
     };
     PetRig rig;
     for (const FeedCase& c : cases) {
@@ -86,8 +86,8 @@ TEST(CareFood, DrawsEachCommentOnlyWhenItsConditionsHold)
         EXPECT_TRUE(rig.random.done());
         EXPECT_EQ(rig.host.shownCaption, c.line);
         EXPECT_EQ(rig.host.shownColour, colors::black);
-        EXPECT_EQ(rig.pet.foodKind, c.strip);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(rig.pet.foodKind, c.pose);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(rig.pet.MBSprite1.Currentframe(), 1);
         EXPECT_EQ(rig.pet.poseHold, 5);
         EXPECT_EQ(rig.pet.poseRewind, 0);
@@ -203,7 +203,7 @@ TEST(CareAlcohol, DrawsEachCommentOnlyWhenItsConditionsHold)
         EXPECT_TRUE(rig.random.done());
         EXPECT_EQ(rig.pet.voiceLine.str(), c.line);
         EXPECT_EQ(rig.pet.drunkenness, c.drunkennessAfter);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 3);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::handToMouth);
         EXPECT_EQ(rig.pet.MBSprite1.Currentframe(), 1);
         EXPECT_EQ(rig.pet.poseHold, 5);
         EXPECT_EQ(rig.pet.poseRewind, 0);

@@ -43,14 +43,14 @@ protected:
 
 TEST_F(DisciplineTest, PunchHurtsRecoilsAndProtestsOnBlack)
 {
-    pet.MBSprite1.setCurrentStrip(6);
+    pet.MBSprite1.setCurrentStrip(Pose::sitDown);
     script(rig.random, punchDraws(1, 4));
     pet.pain();
     EXPECT_TRUE(rig.random.done());
     EXPECT_EQ(pet.health, 90);
     EXPECT_EQ(pet.popular, -5);
     EXPECT_FALSE(pet.dead);
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 11);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::hitReel);
     EXPECT_EQ(pet.MBSprite1.Currentframe(), 3);
     EXPECT_EQ(pet.poseHold, 5);
     EXPECT_EQ(rig.host.shownCaption, lines::painLines[4]);
@@ -74,18 +74,19 @@ struct WeaponCase {
     const char* name;
     std::function<void(Ploxby&)> click;
     int32_t soundDraw;
-    int16_t strip, frame;
+    Pose pose;
+    int16_t frame;
     const char* sound;
 };
 
 TEST_F(DisciplineTest, EachWeaponShowsItsHitAndSoundAndDoesTheSameDamage)
 {
     const WeaponCase cases[] = {
-        {"fist, first punch sound", [](Ploxby& p) { p.pain(); }, 0, 11, 2, "hit1.pbx"},
-        {"fist, second punch sound", [](Ploxby& p) { p.pain(); }, 1, 11, 2, "hit2.pbx"},
-        {"laser", [](Ploxby& p) { p.lazer(); }, 0, 12, 1, "laser.pbx"},
-        {"bomb", [](Ploxby& p) { p.bom(); }, 1, 12, 2, "hit2.pbx"},
-        {"dump", [](Ploxby& p) { p.shit(); }, 0, 12, 3, "frt.pbx"},
+        {"fist, first punch sound", [](Ploxby& p) { p.pain(); }, 0, Pose::hitReel, 2, "hit1.pbx"},
+        {"fist, second punch sound", [](Ploxby& p) { p.pain(); }, 1, Pose::hitReel, 2, "hit2.pbx"},
+        {"laser", [](Ploxby& p) { p.lazer(); }, 0, Pose::weaponHit, 1, "laser.pbx"},
+        {"bomb", [](Ploxby& p) { p.bom(); }, 1, Pose::weaponHit, 2, "hit2.pbx"},
+        {"dump", [](Ploxby& p) { p.shit(); }, 0, Pose::weaponHit, 3, "frt.pbx"},
     };
     pet.sounds = true;
     for (const WeaponCase& c : cases) {
@@ -98,7 +99,7 @@ TEST_F(DisciplineTest, EachWeaponShowsItsHitAndSoundAndDoesTheSameDamage)
             rig.random.expect(10, 0);
         c.click(pet);
         EXPECT_TRUE(rig.random.done());
-        EXPECT_EQ(pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(pet.MBSprite1.Currentframe(), c.frame);
         const std::vector<std::string> played = {"open " + installed(c.sound), "play wait", "close"};
         EXPECT_EQ(rig.effects.log, played);
@@ -188,7 +189,7 @@ TEST_F(DisciplineTest, PunchBelowZeroCollapsesAndKillsButZeroLeavesThatToTheLife
         script(rig.random, punchDraws(1, 0));
         pet.pain();
         EXPECT_EQ(pet.dead, dies);
-        EXPECT_EQ(pet.MBSprite1.CurrentStrip(), dies ? 10 : 11);
+        EXPECT_EQ(pet.MBSprite1.CurrentPose(), dies ? Pose::collapse : Pose::hitReel);
         EXPECT_EQ(pet.MBSprite1.Currentframe(), dies ? 1 : 3);
         EXPECT_EQ(rig.host.shownCaption, lines::painLines[0]);
     }
@@ -244,7 +245,7 @@ TEST_F(DisciplineTest, ImmunePetOnlyMocksAndKeepsTheWeaponForLater)
     pet.sounds = true;
     pet.health = 50;
     pet.popular = 10;
-    pet.MBSprite1.setCurrentStrip(6);
+    pet.MBSprite1.setCurrentStrip(Pose::sitDown);
     pet.MBSprite1.setCurrentframe(2);
     script(rig.random, {{15, 2}});
     pet.lazer();
@@ -255,7 +256,7 @@ TEST_F(DisciplineTest, ImmunePetOnlyMocksAndKeepsTheWeaponForLater)
     EXPECT_EQ(pet.environment, 0);
     EXPECT_EQ(pet.health, 50);
     EXPECT_EQ(pet.popular, 10);
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 6);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::sitDown);
     EXPECT_EQ(pet.MBSprite1.Currentframe(), 2);
     EXPECT_TRUE(rig.host.changed.empty());
     EXPECT_TRUE(rig.effects.log.empty());
@@ -268,7 +269,7 @@ TEST_F(DisciplineTest, ImmunePetOnlyMocksAndKeepsTheWeaponForLater)
         rig.random.expect(10, 0);
     pet.pain();
     EXPECT_TRUE(rig.random.done());
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 12);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::weaponHit);
     EXPECT_EQ(pet.MBSprite1.Currentframe(), 1);
     EXPECT_EQ(rig.effects.log.front(), "open " + installed("laser.pbx"));
     EXPECT_EQ(pet.weapon, 0);
@@ -282,7 +283,8 @@ struct CowerCase {
     int32_t health, popular;
     int16_t mouseX;
     Draws draws;
-    int16_t strip, frame;
+    Pose pose;
+    int16_t frame;
     int32_t popularAfter;
     std::string line;
 };
@@ -291,18 +293,18 @@ TEST_F(DisciplineTest, MouseDrawsAHealthyPetAndMakesAWeakHatedOneCower)
 {
     constexpr const char* before = "Nothing to add";
     const CowerCase cases[] = {
-        {"pointer exactly 150 to the right: no turn", 61, 1, 250, {{10, 1}, {800, 0}}, 6, 2, 1, before},
-        {"pointer further right: walk right", 61, 1, 251, {{10, 5}, {800, 1}}, 7, 2, 2, before},
-        {"pointer nearer: walk left", 100, 50, 249, {{10, 9}, {800, 2}}, 8, 2, 50, before},
-        {"far left of the window", 100, 50, -200, {{10, 9}, {800, 0}}, 8, 2, 50, before},
-        {"the one chance in ten to ignore it", 100, 50, 400, {{10, 0}}, 6, 2, 50, before},
-        {"health 60 is not healthy enough", 60, 50, 400, {}, 6, 2, 50, before},
-        {"popular 0 is not popular enough", 100, 0, 400, {}, 6, 2, 0, before},
-        {"weak and hated: cowers and pleads", 29, -1, 0, {{3, 2}, {1000, 5}}, 9, 3, -1,
+        {"pointer exactly 150 to the right: no turn", 61, 1, 250, {{10, 1}, {800, 0}}, Pose::sitDown, 2, 1, before},
+        {"pointer further right: walk right", 61, 1, 251, {{10, 5}, {800, 1}}, Pose::walkRight, 2, 2, before},
+        {"pointer nearer: walk left", 100, 50, 249, {{10, 9}, {800, 2}}, Pose::walkLeft, 2, 50, before},
+        {"far left of the window", 100, 50, -200, {{10, 9}, {800, 0}}, Pose::walkLeft, 2, 50, before},
+        {"the one chance in ten to ignore it", 100, 50, 400, {{10, 0}}, Pose::sitDown, 2, 50, before},
+        {"health 60 is not healthy enough", 60, 50, 400, {}, Pose::sitDown, 2, 50, before},
+        {"popular 0 is not popular enough", 100, 0, 400, {}, Pose::sitDown, 2, 0, before},
+        {"weak and hated: cowers and pleads", 29, -1, 0, {{3, 2}, {1000, 5}}, Pose::header, 3, -1,
          std::string(lines::coweringLines[5])},
-        {"cowers, pick 0 says nothing", 29, -1, 0, {{3, 0}, {1000, 0}}, 9, 1, -1, before},
-        {"cowers, pick 10 says nothing", 0, -40, 0, {{3, 1}, {1000, 10}}, 9, 2, -40, before},
-        {"health 30 does not cower", 30, -1, 0, {}, 6, 2, -1, before},
+        {"cowers, pick 0 says nothing", 29, -1, 0, {{3, 0}, {1000, 0}}, Pose::header, 1, -1, before},
+        {"cowers, pick 10 says nothing", 0, -40, 0, {{3, 1}, {1000, 10}}, Pose::header, 2, -40, before},
+        {"health 30 does not cower", 30, -1, 0, {}, Pose::sitDown, 2, -1, before},
     };
     pet.petX = 100;
     for (const CowerCase& c : cases) {
@@ -311,12 +313,12 @@ TEST_F(DisciplineTest, MouseDrawsAHealthyPetAndMakesAWeakHatedOneCower)
         pet.popular = c.popular;
         pet.voiceLine = before;
         pet.poseHold = 0;
-        pet.MBSprite1.setCurrentStrip(6);
+        pet.MBSprite1.setCurrentStrip(Pose::sitDown);
         pet.MBSprite1.setCurrentframe(2);
         script(rig.random, c.draws);
         pet.cower(c.mouseX);
         EXPECT_TRUE(rig.random.done());
-        EXPECT_EQ(pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(pet.MBSprite1.Currentframe(), c.frame);
         EXPECT_EQ(pet.popular, c.popularAfter);
         EXPECT_EQ(pet.voiceLine.str(), c.line);

@@ -17,12 +17,12 @@ namespace {
 
 constexpr const char* earlierLine = "Earlier line, not yet replaced";
 
-void drunkPet(PetRig& rig, int32_t drunkenness, int16_t strip = 11, int16_t frame = 1)
+void drunkPet(PetRig& rig, int32_t drunkenness, Pose pose = Pose::hitReel, int16_t frame = 1)
 {
     rig.pet.hunger = 50;
     rig.pet.drunkenness = drunkenness;
     rig.pet.voiceLine = earlierLine;
-    rig.pet.MBSprite1.setCurrentStrip(strip);
+    rig.pet.MBSprite1.setCurrentStrip(pose);
     rig.pet.MBSprite1.setCurrentframe(frame);
 }
 
@@ -57,18 +57,18 @@ TEST(DrinkTick, LevelsOneAndTwoOnlySoberUpThreeTalksAndStaggersFivePassesOut)
 
 struct SoberCase {
     int32_t pick;
-    int16_t strip;
+    Pose pose;
     std::string line;
 };
 
 TEST(DrinkTick, SoberingUpLowersDrunkennessAndRollNineLaysThePetDown)
 {
     const SoberCase cases[] = {
-        {9, 10, "If I can just lie down, I`ll be able to sleep it off"},
-        {0, 11, "Pimbo is beginning to sober up"},
-        {3, 11, std::string(lines::soberingLines[3])},
-        {10, 11, earlierLine},
-        {19, 11, earlierLine},
+        {9, Pose::collapse, "If I can just lie down, I`ll be able to sleep it off"},
+        {0, Pose::hitReel, "Pimbo is beginning to sober up"},
+        {3, Pose::hitReel, std::string(lines::soberingLines[3])},
+        {10, Pose::hitReel, earlierLine},
+        {19, Pose::hitReel, earlierLine},
     };
     for (const SoberCase& c : cases) {
         SCOPED_TRACE("pick " + std::to_string(c.pick));
@@ -76,7 +76,7 @@ TEST(DrinkTick, SoberingUpLowersDrunkennessAndRollNineLaysThePetDown)
         drunkPet(rig, 1);
         run(rig, tickOf(rig).answer("sobering", 0).after("sobering", "sobering line", 20, c.pick));
         EXPECT_EQ(rig.pet.drunkenness, 0);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(rig.pet.voiceLine, c.line);
         EXPECT_EQ(rig.pet.pick, c.pick);
     }
@@ -115,18 +115,19 @@ TEST(DrinkTick, DrunkenTalkTurnsMaudlinWhenHatedAndFondWhenLoved)
 
 TEST(DrinkTick, StaggeringNeverEatsAndNeverLiesDown)
 {
-    // Random(9) + 1 picks the pose; both eating poses become walking right.
-    const int16_t expected[9] = {1, 2, 7, 7, 5, 6, 7, 8, 9};
+    // Random(9) picks one of the first nine poses; both eating poses become walking right.
+    const Pose expected[9] = {Pose::armsWave, Pose::pointing, Pose::walkRight, Pose::walkRight, Pose::reading,
+                              Pose::sitDown,  Pose::walkRight, Pose::walkLeft, Pose::header};
     for (int32_t roll = 0; roll < 9; ++roll) {
         SCOPED_TRACE("roll " + std::to_string(roll));
         PetRig rig;
         drunkPet(rig, 3);
         rig.pet.poseHold = 3;
         TickScript tick = tickOf(rig).answer("staggering", 0).after("staggering", "pose", 9, roll);
-        if (expected[roll] == 9)
+        if (expected[roll] == Pose::header)
             tick.after("trip", "header frame", 3, 0);  // the random-frame pose draws its frame
         run(rig, tick);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), expected[roll]);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), expected[roll]);
         EXPECT_EQ(rig.pet.poseHold, 0);
     }
 }
@@ -134,9 +135,9 @@ TEST(DrinkTick, StaggeringNeverEatsAndNeverLiesDown)
 TEST(DrinkTick, APetLyingDownDoesNotStagger)
 {
     PetRig rig;
-    drunkPet(rig, 3, 10, 3);
+    drunkPet(rig, 3, Pose::collapse, 3);
     run(rig, tickOf(rig).answer("staggering", 0));  // no pose roll follows
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 10);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::collapse);
 }
 
 TEST(DrinkTick, AHatedPetMayBingeEvenWhenSober)
@@ -146,7 +147,7 @@ TEST(DrinkTick, AHatedPetMayBingeEvenWhenSober)
     rig.pet.popular = -31;
     run(rig, tickOf(rig).answer("binge", 0).after("binge", "binge line", 15, 14));
     EXPECT_EQ(rig.pet.drunkenness, 4);
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 3);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::handToMouth);
     EXPECT_EQ(rig.pet.voiceLine, lines::bingeLines[14]);
 
     PetRig liked;
@@ -163,7 +164,7 @@ TEST(DrinkTick, PassingOutLaysThePetDownWithOrWithoutALine)
         PetRig rig;
         drunkPet(rig, 5);
         run(rig, tickOf(rig).answer("passing out", 0).after("passing out", "line", 15, pick));
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 10);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::collapse);
         EXPECT_EQ(rig.pet.voiceLine, pick <= 4 ? std::string(lines::passingOutLines[pick])
                                                : std::string(earlierLine));
         EXPECT_EQ(rig.pet.drunkenness, 5);

@@ -24,7 +24,7 @@ void inPlay(PetRig& rig, int32_t ballX, int32_t ballY, int32_t ballVX, int32_t b
     pet.hunger = 50;
     pet.poseHold = 20;
     pet.voiceLine = earlierLine;
-    pet.MBSprite1.setCurrentStrip(11);
+    pet.MBSprite1.setCurrentStrip(Pose::hitReel);
     pet.MBSprite1.setCurrentframe(1);
     pet.ballInPlay = true;
     pet.ballX = ballX;
@@ -75,7 +75,7 @@ TEST(FootballPlay, TheBallFliesBouncesAndIsKeptAboveTheFloor)
         EXPECT_EQ(rig.pet.ballVY, c.vyAfter);
         EXPECT_TRUE(rig.pet.ballInPlay);
         EXPECT_EQ(rig.host.repaints, c.repaint ? 1 : 0);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 11);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::hitReel);
         EXPECT_EQ(rig.pet.MBSprite1.Currentframe(), 1);
     }
 }
@@ -121,16 +121,16 @@ TEST(FootballPlay, TheKickSendsTheBallBackFastUnlessPopularityIsMinus20)
 struct PoseCase {
     int32_t y;
     Draws stepping;
-    int16_t strip;
+    Pose pose;
     int32_t petX;  // the kick pose walks the forward step back
 };
 
 TEST(FootballPlay, HeaderAboveFiftyKickBelowAndNeitherAtFifty)
 {
     const PoseCase cases[] = {
-        {49, {{3, 1}}, 9, 15},
-        {50, {}, 11, 15},
-        {51, {}, 8, 0},
+        {49, {{3, 1}}, Pose::header, 15},
+        {50, {}, Pose::hitReel, 15},
+        {51, {}, Pose::walkLeft, 0},
     };
     for (const PoseCase& c : cases) {
         SCOPED_TRACE("y " + std::to_string(c.y));
@@ -138,7 +138,7 @@ TEST(FootballPlay, HeaderAboveFiftyKickBelowAndNeitherAtFifty)
         inPlay(rig, 47, c.y, 2, 0);
         ballTick(rig, {{15, 0}, {20, 0}, {20, 0}, {40, 39}}, c.stepping);
         EXPECT_EQ(rig.pet.ballY, c.y);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(rig.pet.petX, c.petX);
     }
 }
@@ -169,17 +169,17 @@ struct EndCase {
     int32_t x, vx;
     Draws draws;
     bool inPlayAfter;
-    int16_t strip;
+    Pose pose;
 };
 
 TEST(FootballPlay, TheGameEndsWhenTheBallIsFarLeftAndStillGoingLeft)
 {
     const EndCase cases[] = {
-        {"ends, the pet points", -40, -20, {{6, 0}, {2, 1}}, false, 2},
-        {"ends, the pet waves", -40, -20, {{6, 0}, {2, 0}}, false, 1},
-        {"ends, the pet stays ready", -40, -20, {{6, 1}}, false, 11},
-        {"not yet past -50", -40, -10, {}, true, 11},
-        {"far left but coming back", -60, 2, {}, true, 11},
+        {"ends, the pet points", -40, -20, {{6, 0}, {2, 1}}, false, Pose::pointing},
+        {"ends, the pet waves", -40, -20, {{6, 0}, {2, 0}}, false, Pose::armsWave},
+        {"ends, the pet stays ready", -40, -20, {{6, 1}}, false, Pose::hitReel},
+        {"not yet past -50", -40, -10, {}, true, Pose::hitReel},
+        {"far left but coming back", -60, 2, {}, true, Pose::hitReel},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +187,7 @@ TEST(FootballPlay, TheGameEndsWhenTheBallIsFarLeftAndStillGoingLeft)
         inPlay(rig, c.x, 100, c.vx, 0);
         ballTick(rig, c.draws);
         EXPECT_EQ(rig.pet.ballInPlay, c.inPlayAfter);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
     }
 }
 
@@ -197,7 +197,7 @@ TEST(FootballPlay, AGameStartedByItselfAfterAnEndedGameEndsInTheSameTick)
     Ploxby& pet = rig.pet;
     pet.hunger = 50;
     pet.popular = 36;
-    pet.MBSprite1.setCurrentStrip(2);
+    pet.MBSprite1.setCurrentStrip(Pose::pointing);
     pet.MBSprite1.setCurrentframe(2);
     pet.ballX = -80;
     pet.ballY = 100;
@@ -212,7 +212,7 @@ TEST(FootballPlay, AGameStartedByItselfAfterAnEndedGameEndsInTheSameTick)
     EXPECT_EQ(pet.ballX, -100);
     EXPECT_EQ(pet.ballY, 95);
     EXPECT_EQ(rig.host.repaints, 1);
-    EXPECT_EQ(pet.MBSprite1.CurrentStrip(), 11);
+    EXPECT_EQ(pet.MBSprite1.CurrentPose(), Pose::hitReel);
 
     PetRig lessLoved;
     lessLoved.pet.hunger = 50;

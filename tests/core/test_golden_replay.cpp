@@ -89,9 +89,9 @@ Digest digestOf(const Ploxby& p, uint64_t draws)
 {
     Digest d;
     d.add("poseRewind", p.poseRewind);
-    d.add("stepStrip", p.stepStrip);
-    d.add("rewindTarget", p.rewindTarget);
-    d.add("tickStartStrip", p.tickStartStrip);
+    d.add("stepStrip", stripOf(p.stepStrip));
+    d.add("rewindTarget", stripOf(p.rewindTarget));
+    d.add("tickStartStrip", stripOf(p.tickStartStrip));
     d.add("poseHold", p.poseHold);
     d.add("year", p.year);
     d.add("month", p.month);
@@ -139,7 +139,7 @@ Digest digestOf(const Ploxby& p, uint64_t draws)
     d.add("areaLeaning", p.areaLeaning);
     d.add("previousStance", p.previousStance);
     d.add("vetoOdds", p.vetoOdds);
-    d.add("strip", p.MBSprite1.CurrentStrip());
+    d.add("strip", stripOf(p.MBSprite1.CurrentPose()));
     d.add("frame", p.MBSprite1.Currentframe());
     d.add("caption", p.voiceCaption());
     d.add("colour", p.voiceColour());

@@ -153,7 +153,7 @@ TEST(HistoryEvents, DeathAndResurrectionAreRecordedAtTheQuestion)
     Ploxby& pet = rig.pet;
     pet.hunger = 30;
     pet.voiceLine = "Tell my mother I voted for her";
-    pet.MBSprite1.setCurrentStrip(11);
+    pet.MBSprite1.setCurrentStrip(Pose::hitReel);
     pet.MBSprite1.setCurrentframe(1);
     pet.health = -3;
     pet.popular = 10;
@@ -182,7 +182,7 @@ TEST(HistoryEvents, TheRiseToRulerIsRecordedOnce)
     RecordedRig rec;
     PetRig& rig = rec.rig;
     rig.pet.hunger = 50;
-    rig.pet.MBSprite1.setCurrentStrip(11);
+    rig.pet.MBSprite1.setCurrentStrip(Pose::hitReel);
     rig.pet.MBSprite1.setCurrentframe(1);
     rig.pet.popular = 49;
     rig.pet.selfsuf = 1;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include "support/Fakes.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using pm::test::namedByPrint;
 
 using namespace pm;
 using pm::test::TempDir;
@@ -166,7 +169,7 @@ TEST_P(IniRead, FollowsTheProfileRules)
     EXPECT_EQ(readAs(IniFile(dir / "pimbo.INI"), c), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::ValuesIn(readCases));
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::ValuesIn(readCases), namedByPrint);
 
 TEST(IniFile, MissingFileReadsDefaultsAndIsNotCreatedByReading)
 {
@@ -251,7 +254,7 @@ TEST_P(IniWrite, TouchesOnlyItsKey)
     EXPECT_EQ(dir.read("pimbo.INI"), c.after) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(writeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(writeCases), namedByPrint);
 
 TEST(IniFile, WrittenValueWithLineBreaksStartsNoKeyOrSection)
 {
@@ -508,7 +511,7 @@ TEST_P(IniFirstFile, IsTheUsersNewFileWhereThePathLeads)
     EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string>{"pimbo.INI"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniFirstFile, ::testing::ValuesIn(firstFileCases));
+INSTANTIATE_TEST_SUITE_P(Cases, IniFirstFile, ::testing::ValuesIn(firstFileCases), namedByPrint);
 
 // --- the replacement --------------------------------------------------------------------------
 
@@ -675,7 +678,8 @@ TEST_P(IniRefused, ThrowsAndLeavesTheOldFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRefused,
                          ::testing::Values(RefusedCase{"read-only file", true, false},
-                                           RefusedCase{"missing folder", false, true}));
+                                           RefusedCase{"missing folder", false, true}),
+                         namedByPrint);
 
 // A full disk: the child may write no file larger than half the new settings,
 // so the temporary copy cannot be completed.

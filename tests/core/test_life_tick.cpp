@@ -58,7 +58,7 @@ TEST(LifeTickOrder, QuietTickMakesExactlyTheDrawsWhoseConditionsHold)
         {"drunk, walking on frame 2", calmPet,
          [](PetRig& r) {
              r.pet.drunkenness = 5;
-             r.pet.MBSprite1.setCurrentStrip(7);
+             r.pet.MBSprite1.setCurrentStrip(Pose::walkRight);
              r.pet.MBSprite1.setCurrentframe(2);
          },
          {800, 2700, 25, 40, 50, 300, 80, 10, 70, 900, 10, 50, 20000}},
@@ -66,7 +66,7 @@ TEST(LifeTickOrder, QuietTickMakesExactlyTheDrawsWhoseConditionsHold)
          {800, 2700, 25, 900, 40, 50, 50, 65000, 900, 50, 20000}},
         {"an open book", calmPet,
          [](PetRig& r) {
-             r.pet.MBSprite1.setCurrentStrip(5);
+             r.pet.MBSprite1.setCurrentStrip(Pose::reading);
              r.pet.MBSprite1.setCurrentframe(3);
              r.pet.mayRead = true;
          },
@@ -75,13 +75,13 @@ TEST(LifeTickOrder, QuietTickMakesExactlyTheDrawsWhoseConditionsHold)
          {800, 2700, 25, 40, 50, 40, 50, 20000}},
         {"a bite of a meal", calmPet,
          [](PetRig& r) {
-             r.pet.MBSprite1.setCurrentStrip(3);
+             r.pet.MBSprite1.setCurrentStrip(Pose::handToMouth);
              r.pet.MBSprite1.setCurrentframe(2);
          },
          {800, 2700, 25, 40, 50, 900, 50, 50, 20000}},
         {"a header", calmPet,
          [](PetRig& r) {
-             r.pet.MBSprite1.setCurrentStrip(9);
+             r.pet.MBSprite1.setCurrentStrip(Pose::header);
              r.pet.MBSprite1.setCurrentframe(2);
          },
          {800, 2700, 25, 40, 50, 900, 3, 50, 20000}},

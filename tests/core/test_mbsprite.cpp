@@ -1,6 +1,7 @@
 // The sprite-sheet control: property rules, cell geometry and what PlaceOn and
 // MoveBy leave on the window.
 #include "sprite/MBSprite.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ struct PropertyCase {
     bool invalidates;
 };
 
+void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.what; }
+
 class MBSpriteProperty : public testing::TestWithParam<PropertyCase> {};
 
 TEST_P(MBSpriteProperty, StoresOnlyANewValueInRange)
@@ -81,7 +84,7 @@ TEST_P(MBSpriteProperty, StoresOnlyANewValueInRange)
 }
 
 constexpr auto frame = &TMBSprite::setCurrentframe;
-constexpr auto strip = &TMBSprite::setCurrentStrip;
+constexpr void (TMBSprite::*strip)(int16_t) = &TMBSprite::setCurrentStrip;
 constexpr auto frames = &TMBSprite::setNumberOfFrames;
 constexpr auto strips = &TMBSprite::setNumberOfStrips;
 
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PropertyCase{"stripsNegative", strips, &TMBSprite::NumberOfStrips, -2, 2, false},
                     PropertyCase{"stripsUnchanged", strips, &TMBSprite::NumberOfStrips, 2, 2, false},
                     PropertyCase{"stripsNew", strips, &TMBSprite::NumberOfStrips, 4, 4, true}),
-    [](const testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.what); });
+    pm::test::namedByPrint);
 
 TEST(MBSprite, SelectionAboveACountOfOneIsIgnored)
 {
@@ -165,6 +168,8 @@ struct PictureCase {
     int cellWidth, cellHeight;  // the control's size afterwards
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " picture"; }
+
 class MBSpritePicture : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(MBSpritePicture, NewPictureResizesAndTurnsTheCellsOff)
@@ -202,7 +207,8 @@ TEST_P(MBSpritePicture, NewPictureResizesAndTurnsTheCellsOff)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MBSpritePicture,
                          testing::Values(PictureCase{9, 8, 3, 4}, PictureCase{2, 8, 30, 4},
-                                         PictureCase{9, 1, 3, 30}));
+                                         PictureCase{9, 1, 3, 30}),
+                         pm::test::namedByPrint);
 
 TEST(MBSprite, FigureShowsAgainOnlyAfterARebuild)
 {
@@ -250,6 +256,8 @@ struct TransparencyCase {
     int backWidth, backHeight;  // the clean picture; the window is 20 x 20
     int x, y;
 };
+
+void PrintTo(const TransparencyCase& c, std::ostream* os) { *os << c.what; }
 
 class MBSpriteTransparency : public testing::TestWithParam<TransparencyCase> {};
 
@@ -302,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TransparencyCase{"backgroundSmallerThanCell", colors::fuchsia, 10, 5, 7, 3},
                     TransparencyCase{"overTheWindowEdges", colors::fuchsia, 20, 20, -2, 17},
                     TransparencyCase{"overTheOtherEdges", colors::fuchsia, 20, 20, 16, -1}),
-    [](const testing::TestParamInfo<TransparencyCase>& info) { return std::string(info.param.what); });
+    pm::test::namedByPrint);
 
 TEST(MBSprite, MoveByBeforePlaceOnDoesNothing)
 {
@@ -340,6 +348,8 @@ struct ClipCase {
     Rect changed;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << "placed at " << c.x << ", " << c.y; }
+
 class MBSpriteClipping : public testing::TestWithParam<ClipCase> {};
 
 TEST_P(MBSpriteClipping, WritesOnlyInsideTheWindow)
@@ -366,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, MBSpriteClipping,
                          testing::Values(ClipCase{100, 20, {100, 20, 73, 175}},
                                          ClipCase{-50, -10, {0, 0, 173, 165}},
                                          ClipCase{0, 300, {0, 300, 173, 88}},
-                                         ClipCase{200, 0, {}}, ClipCase{-233, 0, {}}));
+                                         ClipCase{200, 0, {}}, ClipCase{-233, 0, {}}),
+                         pm::test::namedByPrint);
 
 TEST(MBSprite, CountsChangedAfterTheBuildKeepTheOldCells)
 {
@@ -392,6 +403,8 @@ struct LaterCase {
     int16_t strip, frame;
     Pixel transColor;
 };
+
+void PrintTo(const LaterCase& c, std::ostream* os) { *os << c.what; }
 
 class MBSpriteLaterSheet : public testing::TestWithParam<LaterCase> {};
 
@@ -448,7 +461,8 @@ TEST_P(MBSpriteLaterSheet, DecodesAtTheFirstDrawAndDrawsTheSamePixels)
 INSTANTIATE_TEST_SUITE_P(Cells, MBSpriteLaterSheet,
                          testing::Values(LaterCase{"first cell, black see-through", 1, 1, colors::black},
                                          LaterCase{"last cell, black see-through", 2, 3, colors::black},
-                                         LaterCase{"white see-through", 2, 3, colors::white}));
+                                         LaterCase{"white see-through", 2, 3, colors::white}),
+                         pm::test::namedByPrint);
 
 TEST(MBSprite, ASheetNeverDrawnIsNeverDecoded)
 {

@@ -20,7 +20,7 @@ protected:
         rig.pet.mess();
         EXPECT_TRUE(rig.random.done()) << rig.random.pending() << " draws never made";
     }
-    int strip() const { return rig.pet.MBSprite1.CurrentStrip(); }
+    Pose shownPose() const { return rig.pet.MBSprite1.CurrentPose(); }
     int frame() const { return rig.pet.MBSprite1.Currentframe(); }
 
 };
@@ -76,28 +76,29 @@ struct RollCase {
     const char* what;
     std::array<int32_t, 4> rolls;  // the four Random(5), 1 succeeds
     int32_t walkRoll;              // Random(2) after roll 2 succeeds
-    int strip, frame, hold;
+    Pose pose;
+    int frame, hold;
     bool mayRead;
 };
 
 TEST_F(MessageTick, PoseRollsInOrderWithTheLastSuccessWinning)
 {
     const RollCase cases[] = {
-        {"no roll succeeds", {0, 0, 0, 0}, -1, 9, 3, 0, false},
-        {"only a 1 succeeds", {2, 3, 4, 0}, -1, 9, 3, 0, false},
-        {"standing upright", {1, 0, 0, 0}, -1, 11, 1, 5, false},
-        {"walking right keeps the frame", {0, 1, 0, 0}, 0, 7, 3, 5, false},
-        {"walking left", {0, 1, 0, 0}, 1, 8, 3, 5, false},
-        {"reading", {0, 0, 1, 0}, -1, 5, 3, 5, true},
-        {"thinking", {0, 0, 0, 1}, -1, 6, 3, 10, false},
-        {"reading then thinking: thinking, and reading stays allowed", {0, 0, 1, 1}, -1, 6, 3, 10,
+        {"no roll succeeds", {0, 0, 0, 0}, -1, Pose::header, 3, 0, false},
+        {"only a 1 succeeds", {2, 3, 4, 0}, -1, Pose::header, 3, 0, false},
+        {"standing upright", {1, 0, 0, 0}, -1, Pose::hitReel, 1, 5, false},
+        {"walking right keeps the frame", {0, 1, 0, 0}, 0, Pose::walkRight, 3, 5, false},
+        {"walking left", {0, 1, 0, 0}, 1, Pose::walkLeft, 3, 5, false},
+        {"reading", {0, 0, 1, 0}, -1, Pose::reading, 3, 5, true},
+        {"thinking", {0, 0, 0, 1}, -1, Pose::sitDown, 3, 10, false},
+        {"reading then thinking: thinking, and reading stays allowed", {0, 0, 1, 1}, -1, Pose::sitDown, 3, 10,
          true},
-        {"standing then walking: walking strip, standing frame", {1, 1, 0, 0}, 1, 8, 1, 5, false},
-        {"thinking then nothing after it", {1, 1, 1, 1}, 0, 6, 1, 10, true},
+        {"standing then walking: walking strip, standing frame", {1, 1, 0, 0}, 1, Pose::walkLeft, 1, 5, false},
+        {"thinking then nothing after it", {1, 1, 1, 1}, 0, Pose::sitDown, 1, 10, true},
     };
     for (const RollCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pose(9, 3);
+        pose(Pose::header, 3);
         rig.pet.poseHold = 0;
         rig.pet.mayRead = false;
         for (int i = 0; i < 4; ++i) {
@@ -105,10 +106,10 @@ TEST_F(MessageTick, PoseRollsInOrderWithTheLastSuccessWinning)
             if (i == 1 && c.rolls[1] == 1)
                 rig.random.expect(2, c.walkRoll);
         }
-        if (c.strip == 6)
+        if (c.pose == Pose::sitDown)
             rig.random.expect(10, 1);  // a thinking pet may have a thought: not this time
         mess();
-        EXPECT_EQ(strip(), c.strip);
+        EXPECT_EQ(shownPose(), c.pose);
         EXPECT_EQ(frame(), c.frame);
         EXPECT_EQ(rig.pet.poseHold, c.hold);
         EXPECT_EQ(rig.pet.mayRead, c.mayRead);
@@ -119,16 +120,16 @@ TEST_F(MessageTick, HeldPoseMakesNoRollsButAThinkingPetStillThinks)
 {
     for (int16_t hold : {int16_t{4}, int16_t{-1}}) {
         SCOPED_TRACE(hold);
-        pose(9, 2);
+        pose(Pose::header, 2);
         rig.pet.poseHold = hold;
         mess();  // no draw at all
-        EXPECT_EQ(strip(), 9);
+        EXPECT_EQ(shownPose(), Pose::header);
         EXPECT_EQ(rig.pet.poseHold, hold) << "only the life tick lowers the hold";
 
-        pose(6, 3);
+        pose(Pose::sitDown, 3);
         rig.random.expect(10, 1);
         mess();
-        EXPECT_EQ(strip(), 6);
+        EXPECT_EQ(shownPose(), Pose::sitDown);
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(MessageTick, ThoughtIsComposedAfterTheDisplayAndShownAtTheNextTick)
     };
     for (const ThoughtCase& c : cases) {
         SCOPED_TRACE(c.line);
-        pose(6, 3);
+        pose(Pose::sitDown, 3);
         rig.pet.poseHold = 7;
         rig.pet.voiceLine = "What was I saying?";
         rig.random.expect(10, 0).expect(27, c.topic).expect(17, c.framing);
@@ -173,7 +174,7 @@ TEST_F(MessageTick, FivePolicyScoresAreHeldWithin40ButEuropeIsNot)
         {-41, -40}, {41, 40}, {-40, -40}, {40, 40}, {0, 0}, {INT32_MIN, -40}, {INT32_MAX, 40}};
     int32_t PetState::*const scores[] = {&PetState::social, &PetState::general, &PetState::defence,
                                          &PetState::environment, &PetState::economic};
-    pose(9, 1);
+    pose(Pose::header, 1);
     rig.pet.poseHold = 1;
     for (int32_t PetState::*score : scores) {
         for (const auto& [before, after] : bounded) {

@@ -35,7 +35,7 @@ TEST(Reading, TheRollWaitsForTheHoldToRunOutAndTheBookToOpen)
         SCOPED_TRACE(c.name);
         PetRig rig;
         rig.pet.hunger = 50;
-        setPose(rig, 5, c.frame);
+        setPose(rig, Pose::reading, c.frame);
         rig.pet.poseHold = c.hold;
         rig.pet.mayRead = true;
         for (int tick = 0; tick < c.ticksBeforeTheRoll; ++tick) {
@@ -61,7 +61,7 @@ TEST(Reading, OneRemarkPerVisitAndTheRemarkGoesWhenThePoseChanges)
 {
     PetRig rig;
     rig.pet.hunger = 50;
-    setPose(rig, 5, 3);
+    setPose(rig, Pose::reading, 3);
     rig.pet.mayRead = true;
     run(rig, tickOf(rig)
                  .answer("reading", 1)
@@ -77,7 +77,7 @@ TEST(Reading, OneRemarkPerVisitAndTheRemarkGoesWhenThePoseChanges)
     EXPECT_TRUE(rig.pet.readingLineShown);
 
     // The message tick moves him on; the remark is wiped at the next tick.
-    setPose(rig, 11, 1);
+    setPose(rig, Pose::hitReel, 1);
     quietTick(rig);
     EXPECT_EQ(rig.pet.voiceLine, "");
     EXPECT_FALSE(rig.pet.readingLineShown);
@@ -92,11 +92,11 @@ TEST(Reading, ALapsedLicenceToReadIsNotRenewedByTheLifeTick)
 {
     PetRig rig;
     rig.pet.hunger = 50;
-    setPose(rig, 6, 3);
+    setPose(rig, Pose::sitDown, 3);
     rig.pet.mayRead = true;
     quietTick(rig);  // out of the reading pose: the licence lapses
     EXPECT_FALSE(rig.pet.mayRead);
-    setPose(rig, 5, 3);
+    setPose(rig, Pose::reading, 3);
     const TickScript back = tickOf(rig);
     EXPECT_FALSE(back.has("reading"));
     run(rig, back);
@@ -117,7 +117,7 @@ TEST(Sleep, OnlyFrom22HundredThePetMayLieDownForThirtyTicks)
         PetRig rig;
         rig.pet.hunger = 50;
         rig.pet.voiceLine = earlierLine;
-        setPose(rig, 11, 1);
+        setPose(rig, Pose::hitReel, 1);
         rig.clock.set(c.hour, c.minute);
         TickScript tick = tickOf(rig);
         ASSERT_EQ(tick.has("sleep"), c.rolls);
@@ -127,11 +127,11 @@ TEST(Sleep, OnlyFrom22HundredThePetMayLieDownForThirtyTicks)
                 .after("sleep line", "dream", 5, 1);
         run(rig, tick);
         if (c.rolls) {
-            EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 10);
+            EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::collapse);
             EXPECT_EQ(rig.pet.poseHold, 29);
             EXPECT_EQ(rig.pet.voiceLine, lines::sleepLines[4]);
         } else {
-            EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 11);
+            EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::hitReel);
             EXPECT_EQ(rig.pet.voiceLine, earlierLine);
         }
     }
@@ -141,7 +141,7 @@ TEST(Sleep, ADreamReplacesTheSleepLineAndFillsTheThought)
 {
     PetRig rig;
     rig.pet.hunger = 50;
-    setPose(rig, 11, 1);
+    setPose(rig, Pose::hitReel, 1);
     rig.clock.set(23, 15);
     run(rig, tickOf(rig)
                  .answer("sleep", 1)
@@ -152,7 +152,7 @@ TEST(Sleep, ADreamReplacesTheSleepLineAndFillsTheThought)
     EXPECT_EQ(rig.pet.thoughtTopic, lines::dreamSubjects[14]);
     EXPECT_EQ(rig.pet.voiceLine,
               std::string(lines::dreamOpenings[3]) + std::string(lines::dreamSubjects[14]));
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 10);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::collapse);
 }
 
 TEST(Sleep, AMissedRollAtNightChangesNothing)
@@ -160,10 +160,10 @@ TEST(Sleep, AMissedRollAtNightChangesNothing)
     PetRig rig;
     rig.pet.hunger = 50;
     rig.pet.voiceLine = earlierLine;
-    setPose(rig, 11, 1);
+    setPose(rig, Pose::hitReel, 1);
     rig.clock.set(22, 30);
     run(rig, tickOf(rig).answer("sleep", 0));
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 11);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::hitReel);
     EXPECT_EQ(rig.pet.voiceLine, earlierLine);
 }
 
@@ -176,7 +176,7 @@ TEST(Trips, TheReturnLineNamesTheTripsOwnDestination)
         PetRig rig;
         rig.pet.hunger = 50;
         // Asleep: the trip overrides the lying pose.
-        setPose(rig, 10, 3);
+        setPose(rig, Pose::collapse, 3);
         rig.pet.poseHold = 20;
         run(rig, tickOf(rig)
                      .answer("trip", 0)
@@ -185,7 +185,7 @@ TEST(Trips, TheReturnLineNamesTheTripsOwnDestination)
                      .after("departure", "away", 40, 1));
         const std::string destination(lines::destinations[9]);
         EXPECT_TRUE(rig.pet.awayOnTrip);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 7);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::walkRight);
         EXPECT_EQ(rig.pet.tripDestination, destination);
         EXPECT_EQ(rig.pet.voiceLine, lines::compose(lines::departureLines[4], destination));
 
@@ -193,13 +193,13 @@ TEST(Trips, TheReturnLineNamesTheTripsOwnDestination)
         rig.pet.thoughtTopic = "a leaked memo from the Chief Whip";
         run(rig, tickOf(rig).answer("trip return", 39));
         EXPECT_TRUE(rig.pet.awayOnTrip);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 7);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::walkRight);
 
         run(rig, tickOf(rig)
                      .answer("trip return", 0)
                      .after("trip return", "return line", 12, returnPick));
         EXPECT_FALSE(rig.pet.awayOnTrip);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 8);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::walkLeft);
         EXPECT_EQ(rig.pet.voiceLine, lines::compose(lines::returnLines[returnPick], destination));
         EXPECT_NE(rig.pet.voiceLine.str().find(destination), std::string::npos);
     }
@@ -209,7 +209,7 @@ TEST(Trips, ATripCanEndInTheTickItBegan)
 {
     PetRig rig;
     rig.pet.hunger = 50;
-    setPose(rig, 11, 1);
+    setPose(rig, Pose::hitReel, 1);
     run(rig, tickOf(rig)
                  .answer("trip", 0)
                  .after("trip", "destination", 21, 0)
@@ -217,7 +217,7 @@ TEST(Trips, ATripCanEndInTheTickItBegan)
                  .after("departure", "away", 40, 0)
                  .after("away", "return line", 12, 0));
     EXPECT_FALSE(rig.pet.awayOnTrip);
-    EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 8);
+    EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::walkLeft);
     EXPECT_EQ(rig.pet.voiceLine, lines::compose(lines::returnLines[0], ""));
 }
 

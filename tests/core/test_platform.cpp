@@ -1,6 +1,7 @@
 // The program's random source and its 255-character text.
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using pm::test::namedByPrint;
 
 using namespace pm;
 
@@ -95,7 +98,7 @@ TEST_P(TextCut, EveryAssignmentCutsAtACharacterBoundary)
         EXPECT_EQ(t->str(), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextCut, ::testing::ValuesIn(cutCases));
+INSTANTIATE_TEST_SUITE_P(Cases, TextCut, ::testing::ValuesIn(cutCases), namedByPrint);
 
 TEST(Text, JoiningIsCutWhenAssigned)
 {

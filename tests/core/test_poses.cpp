@@ -14,7 +14,7 @@
 namespace pm::test {
 namespace {
 
-using Pose = std::pair<int, int>;  // strip, frame
+using Shown = std::pair<Pose, int>;  // pose, frame
 
 // Every cell of the pet's sheet in a colour of its own (never black, the
 // sheet's transparent colour), so the window shows which cell was drawn.
@@ -35,7 +35,7 @@ PixelBuffer colouredPetSheet()
 
 class PoseEngine : public SettledPet {
 protected:
-    Pose now() const { return {rig.pet.MBSprite1.CurrentStrip(), rig.pet.MBSprite1.Currentframe()}; }
+    Shown now() const { return {rig.pet.MBSprite1.CurrentPose(), rig.pet.MBSprite1.Currentframe()}; }
     // The cell the window shows where the pet stands (below the black bar).
     Pixel shown() const { return rig.pet.surface.pixel(std::max(rig.pet.petX, 0) + 20, 24 + 60); }
     void run(const TickScript& script)
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(PoseEngine, HeldPoseSkipsTheMoodChoicesAndCountsDownAfterThem)
 {
-    pose(11, 1);
+    pose(Pose::hitReel, 1);
     rig.pet.poseHold = 2;
     // The quiet script of a held pose has no reading, sleep, gesture or complaint rolls.
     quietTick(rig);
@@ -65,66 +65,72 @@ TEST_F(PoseEngine, HeldPoseSkipsTheMoodChoicesAndCountsDownAfterThem)
             .after("complaint line", "worry", 20, 15)
             .after("worry", "plea", 20, 0)
             .after("plea", "hated", 10, 1));
-    EXPECT_EQ(now(), Pose(1, 1));
+    EXPECT_EQ(now(), Shown(Pose::armsWave, 1));
     EXPECT_EQ(rig.pet.poseHold, 9) << "the complaint's hold of 10 is lowered in the same tick";
 }
 
 TEST_F(PoseEngine, ReadingPetSentToSleepPlaysTheBookBackThenLiesDownFromFrame1)
 {
     rig.clock.set(22, 15);
-    pose(5, 3);
+    pose(Pose::reading, 3);
     rig.pet.mayRead = false;
     run(quiet()
             .answer("sleep", 1)
             .after("sleep", "sleep line", 16, 0)
             .after("sleep line", "dream", 5, 1));
-    EXPECT_EQ(rig.pet.rewindTarget, 10);
+    EXPECT_EQ(rig.pet.rewindTarget, Pose::collapse);
     EXPECT_EQ(rig.pet.poseRewind, 1);
-    std::vector<Pose> seen = {now()};
+    std::vector<Shown> seen = {now()};
     for (int i = 0; i < 4; ++i) {
         quietTick(rig);
         seen.push_back(now());
-        if (now().first == 10 && now().second == 1) {
+        if (now() == Shown(Pose::collapse, 1)) {
             EXPECT_EQ(rig.pet.poseHold, 0) << "the sleep pose begins with no hold left";
             EXPECT_EQ(rig.pet.poseRewind, 0);
         }
     }
-    EXPECT_EQ(seen, (std::vector<Pose>{{5, 2}, {5, 1}, {10, 1}, {10, 2}, {10, 3}}));
+    EXPECT_EQ(seen, (std::vector<Shown>{{Pose::reading, 2},
+                                        {Pose::reading, 1},
+                                        {Pose::collapse, 1},
+                                        {Pose::collapse, 2},
+                                        {Pose::collapse, 3}}));
 }
 
 struct WalkCase {
     const char* what;
-    int strip, frame, petX, drunkenness;
+    Pose pose;
+    int frame, petX, drunkenness;
     int staggerRoll;  // Random(10) of a drunk step, -1 when none is drawn
-    int afterStrip, afterFrame, afterX;
+    Pose afterPose;
+    int afterFrame, afterX;
 };
 
 TEST_F(PoseEngine, WalkingStepsAndTurnsAtTheEdges)
 {
     const WalkCase cases[] = {
-        {"frame 2 steps right past the edge: put back and turned", 7, 2, 95, 0, -1, 8, 1, 100},
-        {"frame 3 at the edge steps out and turns", 7, 3, 100, 0, -1, 8, 1, 100},
-        {"frame 1 does not step", 7, 1, 95, 0, -1, 7, 2, 95},
-        {"beyond the left edge: turned without moving", 8, 1, -125, 0, -1, 7, 1, -125},
-        {"a step left beyond the edge turns", 8, 3, -110, 0, -1, 7, 1, -125},
-        {"a standing pet beyond the left edge starts walking right", 11, 1, -125, 0, -1, 7, 1, -125},
-        {"frame 3 wraps to 1", 8, 3, 50, 0, -1, 8, 1, 35},
-        {"pointing loops without moving", 2, 2, 0, 0, -1, 2, 3, 0},
-        {"drunk walking right staggers back on a roll above 5", 7, 2, 0, 3, 6, 7, 3, -15},
-        {"drunk walking right holds on a roll of 5", 7, 2, 0, 3, 5, 7, 3, 15},
-        {"drunk walking left staggers back", 8, 2, 0, 3, 9, 8, 3, 15},
-        {"drunk staggering past the right edge keeps walking left", 8, 2, 95, 3, 6, 8, 3, 100},
+        {"frame 2 steps right past the edge: put back and turned", Pose::walkRight, 2, 95, 0, -1, Pose::walkLeft, 1, 100},
+        {"frame 3 at the edge steps out and turns", Pose::walkRight, 3, 100, 0, -1, Pose::walkLeft, 1, 100},
+        {"frame 1 does not step", Pose::walkRight, 1, 95, 0, -1, Pose::walkRight, 2, 95},
+        {"beyond the left edge: turned without moving", Pose::walkLeft, 1, -125, 0, -1, Pose::walkRight, 1, -125},
+        {"a step left beyond the edge turns", Pose::walkLeft, 3, -110, 0, -1, Pose::walkRight, 1, -125},
+        {"a standing pet beyond the left edge starts walking right", Pose::hitReel, 1, -125, 0, -1, Pose::walkRight, 1, -125},
+        {"frame 3 wraps to 1", Pose::walkLeft, 3, 50, 0, -1, Pose::walkLeft, 1, 35},
+        {"pointing loops without moving", Pose::pointing, 2, 0, 0, -1, Pose::pointing, 3, 0},
+        {"drunk walking right staggers back on a roll above 5", Pose::walkRight, 2, 0, 3, 6, Pose::walkRight, 3, -15},
+        {"drunk walking right holds on a roll of 5", Pose::walkRight, 2, 0, 3, 5, Pose::walkRight, 3, 15},
+        {"drunk walking left staggers back", Pose::walkLeft, 2, 0, 3, 9, Pose::walkLeft, 3, 15},
+        {"drunk staggering past the right edge keeps walking left", Pose::walkLeft, 2, 95, 3, 6, Pose::walkLeft, 3, 100},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pose(c.strip, c.frame);
+        pose(c.pose, c.frame);
         rig.pet.petX = c.petX;
         rig.pet.drunkenness = c.drunkenness;
         TickScript script = quiet();
         if (c.staggerRoll >= 0)
             script.answer("stagger back", c.staggerRoll);
         run(script);
-        EXPECT_EQ(now(), Pose(c.afterStrip, c.afterFrame));
+        EXPECT_EQ(now(), Shown(c.afterPose, c.afterFrame));
         EXPECT_EQ(rig.pet.petX, c.afterX);
     }
 }
@@ -134,14 +140,14 @@ TEST_F(PoseEngine, EffectPoseIsDrawnOnceThenRestsOnFrame1)
     rig.pet.MBSprite1.setBuildSprites(false);
     rig.pet.setupSprites(colouredPetSheet(), PixelBuffer(38, 37, rgb(248, 248, 8)),
                          PixelBuffer(480, 20, colors::black));
-    pose(12, 2);
+    pose(Pose::weaponHit, 2);
     quietTick(rig);
     EXPECT_EQ(shown(), cellColour(12, 2));
-    EXPECT_EQ(now(), Pose(11, 1));
+    EXPECT_EQ(now(), Shown(Pose::hitReel, 1));
     for (int i = 0; i < 3; ++i) {
         quietTick(rig);
         EXPECT_EQ(shown(), cellColour(11, 1));
-        EXPECT_EQ(now(), Pose(11, 1));
+        EXPECT_EQ(now(), Shown(Pose::hitReel, 1));
     }
 }
 
@@ -150,12 +156,12 @@ TEST_F(PoseEngine, DrawingShowsThePoseBeforeTheFrameStepThenTheBarOverIt)
     rig.pet.MBSprite1.setBuildSprites(false);
     rig.pet.setupSprites(colouredPetSheet(), PixelBuffer(38, 37, rgb(248, 248, 8)),
                          PixelBuffer(480, 20, colors::black));
-    pose(6, 1);
+    pose(Pose::sitDown, 1);
     rig.pet.petX = -40;
     rig.host.changed.clear();
     quietTick(rig);
     EXPECT_EQ(shown(), cellColour(6, 1));
-    EXPECT_EQ(now(), Pose(6, 2));
+    EXPECT_EQ(now(), Shown(Pose::sitDown, 2));
     ASSERT_EQ(rig.host.changed.size(), 2u);
     EXPECT_EQ(rig.host.changed[0], (Rect{0, 24, 173, 175}));  // the pet, clipped to the window
     EXPECT_EQ(rig.host.changed[1], (Rect{0, 20, 173, 20}));   // then the bar
@@ -165,18 +171,18 @@ TEST_F(PoseEngine, DrawingShowsThePoseBeforeTheFrameStepThenTheBarOverIt)
 
 TEST_F(PoseEngine, OncePoseRunsForwardRestsOnFrame3AndGivesWayAtOnceToAPoseSetBetweenTicks)
 {
-    pose(6, 1);
-    std::vector<Pose> seen;
+    pose(Pose::sitDown, 1);
+    std::vector<Shown> seen;
     for (int i = 0; i < 3; ++i) {
         quietTick(rig);
         seen.push_back(now());
     }
-    EXPECT_EQ(seen, (std::vector<Pose>{{6, 2}, {6, 3}, {6, 3}}));
+    EXPECT_EQ(seen, (std::vector<Shown>{{Pose::sitDown, 2}, {Pose::sitDown, 3}, {Pose::sitDown, 3}}));
     // A button or the message tick picks a new pose between two ticks: no rewind.
-    rig.pet.MBSprite1.setCurrentStrip(7);
+    rig.pet.MBSprite1.setCurrentStrip(Pose::walkRight);
     quietTick(rig);
     EXPECT_EQ(rig.pet.poseRewind, 0);
-    EXPECT_EQ(now(), Pose(7, 1));
+    EXPECT_EQ(now(), Shown(Pose::walkRight, 1));
     EXPECT_EQ(rig.pet.petX, 15) << "frame 3 of the walk stepped";
 }
 
@@ -201,7 +207,7 @@ TEST_F(PoseEngine, PleasedGesturesPointOnlyWhenEveryEarlierConditionHolds)
     };
     for (const GestureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pose(11, 1);
+        pose(Pose::hitReel, 1);
         rig.pet.popular = c.popular;
         rig.pet.health = c.health;
         rig.pet.selfsuf = c.selfsuf;
@@ -213,7 +219,7 @@ TEST_F(PoseEngine, PleasedGesturesPointOnlyWhenEveryEarlierConditionHolds)
             script.answer("ruler's gesture", c.rulerRoll);
         run(script);
         // A pose chosen by the tick starts at frame 1, although the step moved it on.
-        EXPECT_EQ(now(), c.points ? Pose(2, 1) : Pose(11, 1));
+        EXPECT_EQ(now(), c.points ? Shown(Pose::pointing, 1) : Shown(Pose::hitReel, 1));
     }
 }
 

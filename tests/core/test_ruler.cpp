@@ -23,7 +23,7 @@ void restingPet(PetRig& rig)
 {
     rig.pet.hunger = 50;
     rig.pet.voiceLine = earlierLine;
-    rig.pet.MBSprite1.setCurrentStrip(11);
+    rig.pet.MBSprite1.setCurrentStrip(Pose::hitReel);
     rig.pet.MBSprite1.setCurrentframe(1);
 }
 
@@ -88,14 +88,17 @@ struct FeedCase {
     int32_t hunger;
     int32_t roll;
     Draws which;
-    int16_t strip;
+    Pose pose;
     int16_t poseHold;
 };
 
 TEST(SelfMadeRuler, AHungryRulerFeedsHimself)
 {
     const FeedCase cases[] = {
-        {60, 1, {{2, 0}}, 3, 4}, {60, 1, {{2, 1}}, 4, 4}, {50, 1, {}, 11, 0}, {60, 0, {}, 11, 0},
+        {60, 1, {{2, 0}}, Pose::handToMouth, 4},
+        {60, 1, {{2, 1}}, Pose::handsToMouth, 4},
+        {50, 1, {}, Pose::hitReel, 0},
+        {60, 0, {}, Pose::hitReel, 0},
     };
     for (const FeedCase& c : cases) {
         SCOPED_TRACE("hunger " + std::to_string(c.hunger) + ", roll " + std::to_string(c.roll));
@@ -104,12 +107,12 @@ TEST(SelfMadeRuler, AHungryRulerFeedsHimself)
         rig.pet.selfsuf = 1;
         rig.pet.hunger = c.hunger;
         rig.pet.poseRewind = 1;  // a rewind in progress is dropped by the meal
-        rig.pet.rewindTarget = 11;
+        rig.pet.rewindTarget = Pose::hitReel;
         TickScript tick = tickOf(rig).answer("self-feeding", c.roll);
         if (!c.which.empty())
             tick.after("self-feeding", "which hand", 2, c.which.front().second);
         run(rig, tick);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), c.strip);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), c.pose);
         EXPECT_EQ(rig.pet.poseHold, c.poseHold);
         EXPECT_EQ(rig.pet.poseRewind, 0);
     }
@@ -182,7 +185,7 @@ TEST(SelfMadeRuler, ARulerAwayOnATripDiesAgainEveryTickAndIsAskedAboutLater)
         EXPECT_TRUE(rig.random.done());
         EXPECT_TRUE(rig.pet.dead);
         EXPECT_EQ(rig.pet.voiceLine, lines::rulerDeathNotices[static_cast<std::size_t>(notice)]);
-        EXPECT_EQ(rig.pet.MBSprite1.CurrentStrip(), 7);
+        EXPECT_EQ(rig.pet.MBSprite1.CurrentPose(), Pose::walkRight);
     }
     EXPECT_TRUE(rig.host.questions.empty());
 }
@@ -198,10 +201,11 @@ TEST(Resurrection, AFirstRunWithoutThePetsKeysDiesAndAsksAtTheFirstTick)
     ASSERT_EQ(rig.pet.hunger, -1);
 
     int32_t hungerWhenAsked = 99;
-    int16_t stripWhenAsked = 0, frameWhenAsked = 0;
+    Pose poseWhenAsked{};
+    int16_t frameWhenAsked = 0;
     rig.host.onQuestion = [&] {
         hungerWhenAsked = rig.pet.hunger;
-        stripWhenAsked = rig.pet.MBSprite1.CurrentStrip();
+        poseWhenAsked = rig.pet.MBSprite1.CurrentPose();
         frameWhenAsked = rig.pet.MBSprite1.Currentframe();
         return true;
     };
@@ -210,7 +214,7 @@ TEST(Resurrection, AFirstRunWithoutThePetsKeysDiesAndAsksAtTheFirstTick)
     EXPECT_TRUE(rig.random.done());
     ASSERT_EQ(rig.host.questions.size(), 1u);
     EXPECT_EQ(hungerWhenAsked, 0);
-    EXPECT_EQ(stripWhenAsked, 10);
+    EXPECT_EQ(poseWhenAsked, Pose::collapse);
     EXPECT_EQ(frameWhenAsked, 3);
     EXPECT_EQ(rig.pet.deathNotice, greeting);
 }
@@ -271,7 +275,7 @@ TEST(Resurrection, HealthBelowZeroLaterInTheTickKillsAndTheQuestionComesNextTick
     PetRig rig;
     Ploxby& pet = rig.pet;
     pet.voiceLine = earlierLine;
-    pet.MBSprite1.setCurrentStrip(3);
+    pet.MBSprite1.setCurrentStrip(Pose::handToMouth);
     pet.MBSprite1.setCurrentframe(3);
     pet.hunger = 15;
     pet.health = 3;
@@ -292,12 +296,12 @@ TEST(Resurrection, HealthBelowZeroLaterInTheTickKillsAndTheQuestionComesNextTick
 // Whatever pose he dies in, the question does not wait for a button or a trip.
 TEST(Resurrection, APetDyingInAnyOncePoseIsAskedInThatTick)
 {
-    for (int16_t strip : {3, 4, 5, 6}) {
+    for (Pose pose : {Pose::handToMouth, Pose::handsToMouth, Pose::reading, Pose::sitDown}) {
         for (int16_t frame : {1, 2, 3}) {
-            SCOPED_TRACE("strip " + std::to_string(strip) + " frame " + std::to_string(frame));
+            SCOPED_TRACE(std::string(poseName(pose)) + " frame " + std::to_string(frame));
             PetRig rig;
             rig.pet.voiceLine = earlierLine;
-            rig.pet.MBSprite1.setCurrentStrip(strip);
+            rig.pet.MBSprite1.setCurrentStrip(pose);
             rig.pet.MBSprite1.setCurrentframe(frame);
             rig.pet.health = -1;
             script(rig.random, plainTick);

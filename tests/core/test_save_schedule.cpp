@@ -2,6 +2,7 @@
 // after the user acts (one write for a burst), at most every five minutes for
 // his own drift, never while the file already holds him.
 #include "pet/SaveSchedule.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 using pm::SaveSchedule;
+using pm::test::namedByPrint;
 
 struct ScheduleCase {
     const char* name;
@@ -20,6 +22,8 @@ struct ScheduleCase {
     int64_t until;                 // how long to tick
     std::vector<int64_t> saves;    // the ticks on which a save is due
 };
+
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
 
 // Ticks every 300 ms from the start, as the life tick does.
 std::vector<int64_t> dueTicks(const ScheduleCase& c)
@@ -55,7 +59,7 @@ TEST_P(Schedule, SavesExactlyWhenDue)
     EXPECT_EQ(dueTicks(GetParam()), GetParam().saves) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Schedule, ::testing::ValuesIn(scheduleCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Schedule, ::testing::ValuesIn(scheduleCases), namedByPrint);
 
 // An hour of an idle pet whose state drifts on every tick.
 TEST(Schedule, AnIdleHourCostsAtMostTwelveWrites)

@@ -112,7 +112,7 @@ TEST_F(SoundRoutine, DeviceErrorClosesThePlayerAndStopsTheHandlerAtTheSound)
         {"laser", "laser.pbx", [](PetRig& r) { script(r.random, {{2, 0}, {2, 0}}); },
          [](Ploxby& p) { p.lazer(); },
          [](const PetRig& r) {
-             EXPECT_EQ(r.pet.MBSprite1.CurrentStrip(), 12);  // the hit pose is on the screen
+             EXPECT_EQ(r.pet.MBSprite1.CurrentPose(), Pose::weaponHit);  // the hit pose is on the screen
              EXPECT_FALSE(r.host.changed.empty());
              EXPECT_EQ(r.pet.weapon, 1);
              EXPECT_EQ(r.pet.health, 100);

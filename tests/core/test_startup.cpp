@@ -4,6 +4,7 @@
 #include "pet/Lines.h"
 #include "platform/IniFile.h"
 #include "support/Fakes.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using pm::test::namedByPrint;
 
 using namespace pm;
 using pm::test::PetRig;
@@ -298,6 +301,6 @@ TEST_P(Greeting, DrawsOnlyWhatItsRulesAllowAndShowsTheLastFiringLine)
     EXPECT_TRUE(rig.random.done()) << c.what << ": " << rig.random.pending() << " draws not made";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Greeting, ::testing::ValuesIn(greetingCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Greeting, ::testing::ValuesIn(greetingCases), namedByPrint);
 
 } // namespace

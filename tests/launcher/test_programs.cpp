@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "presence/Presence.h"
 #include "support/Fakes.h"
+#include "Servers.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,6 +29,8 @@
 
 namespace {
 
+using pm::test::startServer;
+using pm::test::startXvfb;
 using pm::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -436,23 +439,6 @@ TEST(Pimboload, SaysOnceThatTheSettingsFileCannotBeWritten)
 
 // --- the end of the session ---------------------------------------------------------------------
 
-// Starts a program that prints something to its standard output once it is
-// ready (an X server's display number, a bus's address) and returns it.
-std::string startServer(QProcess& server, const QString& program, const QStringList& args)
-{
-    server.start(program, args);
-    if (!server.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    std::string out;
-    while (out.find('\n') == std::string::npos && clock.elapsed() < 5000) {
-        server.waitForReadyRead(100);
-        out += server.readAllStandardOutput().toStdString();
-    }
-    return out.substr(0, out.find('\n'));
-}
-
 // A session bus of the test's own: its address (empty if it did not start),
 // or nothing when there is no dbus-daemon.
 std::optional<std::string> startSessionBus(QProcess& bus)
@@ -465,12 +451,11 @@ std::optional<std::string> startSessionBus(QProcess& bus)
 
 TEST(PimboloadSession, EndsWhenItsXDisplayGoesAway)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "no Xvfb";
     QProcess server;
-    const std::string number =
-        startServer(server, xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "320x240x24"});
+    const auto display = startXvfb(server);
+    if (!display)
+        GTEST_SKIP() << "no Xvfb";
+    const std::string number = *display;
     ASSERT_FALSE(number.empty());
 
     Install install;

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Random.h"
+#include "support/Poses.h"
 
 #include <deque>
 #include <filesystem>

@@ -10,9 +10,9 @@ namespace pm::test {
 
 namespace {
 
-bool isWalk(int strip)
+bool isWalk(Pose pose)
 {
-    return strip == 7 || strip == 8;
+    return pose == Pose::walkRight || pose == Pose::walkLeft;
 }
 
 } // namespace
@@ -23,7 +23,7 @@ TickScript TickScript::quiet(const Ploxby& pet, const DateTime& now)
     auto add = [&script](std::string name, uint32_t bound, int32_t value) {
         script.draws_.push_back({std::move(name), bound, value});
     };
-    const int strip = pet.MBSprite1.CurrentStrip();
+    const Pose pose = pet.MBSprite1.CurrentPose();
     const int frame = pet.MBSprite1.Currentframe();
     int32_t popular = pet.popular;
     int32_t hunger = std::clamp(pet.hunger, 0, 100);
@@ -44,7 +44,7 @@ TickScript TickScript::quiet(const Ploxby& pet, const DateTime& now)
 
     // The pet's own choices, only while no pose is held.
     if (pet.poseHold == 0) {
-        if (strip == 5 && frame == 3 && pet.mayRead)
+        if (pose == Pose::reading && frame == 3 && pet.mayRead)
             add("reading", 30, 0);
         if (now.hour > 21)
             add("sleep", 300, 0);
@@ -81,20 +81,20 @@ TickScript TickScript::quiet(const Ploxby& pet, const DateTime& now)
         add("trip", 900, 1);
     else
         add("trip return", 40, 1);
-    const int stepStrip = pet.awayOnTrip ? 7 : strip;
+    const Pose stepPose = pet.awayOnTrip ? Pose::walkRight : pose;
 
     // Football starting by itself.
     if (popular > 35)
         add("football", 1000, 1);
 
     // Frame stepping.
-    if (isWalk(stepStrip) && frame > 1 && pet.drunkenness > 2)
+    if (isWalk(stepPose) && frame > 1 && pet.drunkenness > 2)
         add("stagger back", 10, 0);
-    if (stepStrip == 9)
+    if (stepPose == Pose::header)
         add("header frame", 3, frame - 1);
 
     // Eating bites: an eating pose that is on its last frame after the step.
-    if (stepStrip == 3 || stepStrip == 4) {
+    if (stepPose == Pose::handToMouth || stepPose == Pose::handsToMouth) {
         const int frameAfter = pet.poseRewind == 1 ? std::max(frame - 1, 1) : std::min(frame + 1, 3);
         if (frameAfter == 3) {
             hunger = std::max(hunger - 10, 0);
@@ -234,9 +234,9 @@ TickScript& insertAfter(TickScript& script, const std::string& name, const Draws
     return script;
 }
 
-void setPose(PetRig& rig, int strip, int frame)
+void setPose(PetRig& rig, Pose pose, int frame)
 {
-    rig.pet.MBSprite1.setCurrentStrip(static_cast<int16_t>(strip));
+    rig.pet.MBSprite1.setCurrentStrip(pose);
     rig.pet.MBSprite1.setCurrentframe(static_cast<int16_t>(frame));
 }
 

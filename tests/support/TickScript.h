@@ -83,13 +83,13 @@ void run(PetRig& rig, const TickScript& script);
 TickScript& insertAfter(TickScript& script, const std::string& name, const Draws& draws);
 
 // Selects a pose of the pet sprite, strip then frame.
-void setPose(PetRig& rig, int strip, int frame);
+void setPose(PetRig& rig, Pose pose, int frame);
 
 // A healthy, calm pet started from its settings and free to change pose.
 class SettledPet : public ::testing::Test {
 protected:
     void SetUp() override;
-    void pose(int strip, int frame) { setPose(rig, strip, frame); }
+    void pose(Pose pose, int frame) { setPose(rig, pose, frame); }
     PetRig rig;
 };
 

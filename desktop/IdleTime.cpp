@@ -1,18 +1,16 @@
 #include "IdleTime.h"
 
 #include "SessionWatch.h"
+#include "XConnection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariant>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-// Xlib's macros (None, Bool, Status...) come last, after every Qt header.
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
+#include <xcb/screensaver.h>
 
 namespace pm {
 
@@ -44,47 +42,25 @@ std::optional<int64_t> askBus(const char* service, const char* path, const char*
     return static_cast<int64_t>(ms);
 }
 
-// Xlib ends the program when the server connection breaks; the handler only
-// says why first. The server going away is the end of the session.
-int xServerGone(Display*)
-{
-    std::fputs("pimboload: the X display went away: the session is over, the launcher ends.\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
-
 } // namespace
 
-IdleTime::~IdleTime()
-{
-    if (x11_)
-        XCloseDisplay(static_cast<Display*>(x11_));
-}
-
+// MIT-SCREEN-SAVER's QueryInfo: the server's own count of the time since the
+// last input.
 std::optional<int64_t> IdleTime::askX11()
 {
-    if (!x11_) {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return std::nullopt;
-        Display* x = XOpenDisplay(nullptr);
-        if (!x)
-            return std::nullopt;
-        int eventBase = 0, errorBase = 0;
-        if (!XScreenSaverQueryExtension(x, &eventBase, &errorBase)) {
-            XCloseDisplay(x);
-            return std::nullopt;
-        }
-        XSetIOErrorHandler(xServerGone);
-        x11_ = x;
-    }
-    Display* x = static_cast<Display*>(x11_);
-    std::optional<int64_t> idle;
-    if (XScreenSaverInfo* info = XScreenSaverAllocInfo()) {
-        if (XScreenSaverQueryInfo(x, DefaultRootWindow(x), info))
-            idle = static_cast<int64_t>(info->idle);
-        XFree(info);
-    }
+    XConnection* x = XConnection::program();
+    if (x == nullptr || x->gone())
+        return std::nullopt;
+    xcb_connection_t* c = x->connection();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_screensaver_id);
+    if (extension == nullptr || !extension->present)
+        return std::nullopt;
+    const auto cookie = xcb_screensaver_query_info(c, x->root());
+    xcb_screensaver_query_info_reply_t* reply = xcb_screensaver_query_info_reply(c, cookie, nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    const auto idle = static_cast<int64_t>(reply->ms_since_user_input);
+    std::free(reply);
     return idle;
 }
 

@@ -1,13 +1,12 @@
 #include "SessionWatch.h"
 
+#include "XConnection.h"
+
 #include <QDBusConnection>
 #include <QDBusObjectPath>
-#include <QSocketNotifier>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <xcb/xcb.h>
 
 namespace pm {
 
@@ -23,18 +22,13 @@ bool sessionBusExpected()
 
 SessionWatch::SessionWatch()
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) {
-        displayName_ = QString::fromLocal8Bit(display);
-        x_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(x_)) {
-            xcb_disconnect(x_);
-            x_ = nullptr;
-        } else {
-            xNotifier_ = new QSocketNotifier(xcb_get_file_descriptor(x_), QSocketNotifier::Read, this);
-            connect(xNotifier_, &QSocketNotifier::activated, this, &SessionWatch::displayActivity);
-            watched_ << QStringLiteral("the X display %1").arg(displayName_);
-        }
+    if (XConnection* x = XConnection::program()) {
+        displayName_ = QString::fromLocal8Bit(std::getenv("DISPLAY"));
+        connect(x, &XConnection::lost, this, [this] {
+            displayGone_ = true;
+            end(QStringLiteral("the X display %1 went away").arg(displayName_));
+        });
+        watched_ << QStringLiteral("the X display %1").arg(displayName_);
     }
 
     if (sessionBusExpected()) {
@@ -61,25 +55,7 @@ SessionWatch::SessionWatch()
     }
 }
 
-SessionWatch::~SessionWatch()
-{
-    delete xNotifier_;
-    if (x_)
-        xcb_disconnect(x_);
-}
-
-// The connection asked for no events: what wakes it is the server closing it
-// (or a rare notice sent to every client, which is read and dropped).
-void SessionWatch::displayActivity()
-{
-    while (xcb_generic_event_t* event = xcb_poll_for_event(x_))
-        std::free(event);
-    if (xcb_connection_has_error(x_)) {
-        xNotifier_->setEnabled(false);
-        displayGone_ = true;
-        end(QStringLiteral("the X display %1 went away").arg(displayName_));
-    }
-}
+SessionWatch::~SessionWatch() = default;
 
 void SessionWatch::check()
 {
@@ -107,3 +83,7 @@ void SessionWatch::end(const QString& why)
 }
 
 } // namespace pm
+
+// Its meta-object code here, not in the library's shared one: a program that
+// links the desktop without the session watch (the pet) pulls in no D-Bus.
+#include "moc_SessionWatch.cpp"

@@ -5,8 +5,9 @@
 //   3. the X11 screen-saver extension of $DISPLAY (any X desktop).
 // The source that answered last is asked first next time. Nothing is started
 // on the bus to answer, and no call waits longer than a second. The X
-// connection, once made, is kept: a question is then one round trip. When the
-// X server goes away the session is over, and the program ends with it.
+// question goes over the program's connection (XConnection): one round trip.
+// When the X server goes away it answers no more, and the session's end is
+// the SessionWatch's to tell.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,6 @@ public:
     IdleTime() = default;
     IdleTime(const IdleTime&) = delete;
     IdleTime& operator=(const IdleTime&) = delete;
-    ~IdleTime();
 
     // Milliseconds since the user last touched keyboard or mouse, or nothing
     // when no source answers.
@@ -31,7 +31,6 @@ public:
 private:
     std::optional<int64_t> ask(int source);
     std::optional<int64_t> askX11();
-    void* x11_ = nullptr;  // the X connection (an Xlib Display), once made
     int preferred_ = 0;
     std::string source_;
 };

@@ -1,8 +1,8 @@
 // The end of the launcher's session. A launcher outliving its session would
 // start pets on a display that is gone, leave "loader" set behind them and
 // keep the next session's launcher out. So it watches what the session has:
-//   * its X display, through a connection of its own that asks for no events:
-//     the connection's socket wakes the launcher only when the server closes it;
+//   * its X display, through the program's connection (XConnection), which
+//     tells when the server closes it;
 //   * the session's D-Bus bus, whose connection reports being cut;
 //   * logind, which announces the removal of the session ($XDG_SESSION_ID).
 // Any of them going away ends the session.
@@ -13,8 +13,6 @@
 #include <QStringList>
 
 class QDBusObjectPath;
-class QSocketNotifier;
-struct xcb_connection_t;
 
 namespace pm {
 
@@ -45,11 +43,8 @@ private slots:
     void sessionRemoved(const QString& id, const QDBusObjectPath& path);
 
 private:
-    void displayActivity();
     void end(const QString& why);
 
-    xcb_connection_t* x_ = nullptr;
-    QSocketNotifier* xNotifier_ = nullptr;
     QString displayName_;
     bool displayGone_ = false;
     bool watchingBus_ = false;
