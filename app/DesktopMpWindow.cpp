@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -18,7 +17,8 @@
 namespace pm {
 
 DesktopMpWindow::DesktopMpWindow(GameServices services, MpChooser& free1)
-    : free1_(free1), runner_(*this, services, free1.chooser())
+    : free1_(free1), runner_(*this, services, free1.chooser()),
+      view_(*this, runner_.surface, [this] { return runner_.mp.density(); }, SurfaceView::Manner::Plain)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Freed MP"));
@@ -88,12 +88,12 @@ void DesktopMpWindow::resizeWindow(int width, int height)
 
 void DesktopMpWindow::surfaceChanged(Rect area)
 {
-    update(logicalArea(area, runner_.mp.density()));
+    view_.changed(area);
 }
 
 void DesktopMpWindow::showDrawingNow()
 {
-    repaint();
+    view_.showDrawingNow();
 }
 
 void DesktopMpWindow::hideWindow()
@@ -114,8 +114,7 @@ void DesktopMpWindow::showChooser()
 
 void DesktopMpWindow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintSurface(painter, runner_.surface, runner_.mp.density(), QRegion(event->rect() & rect()));
+    view_.paint(event);
 }
 
 void DesktopMpWindow::showEvent(QShowEvent* event)

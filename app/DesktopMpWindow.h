@@ -4,6 +4,7 @@
 // corner, release the right button for the chooser, double-click to kill it.
 #pragma once
 
+#include "SurfaceView.h"
 #include "games/MpRunner.h"
 
 #include <QWidget>
@@ -24,6 +25,8 @@ public:
     ~DesktopMpWindow() override;
 
     MpRunner& runner() { return runner_; }
+    // The chooser that showing him opens.
+    MpChooser& chooser() const { return free1_; }
     QTimer* timer() const { return timer1_; }
     // The whole virtual desktop, every monitor.
     static Rect desktop();
@@ -50,6 +53,7 @@ private:
 
     MpChooser& free1_;
     MpRunner runner_;
+    SurfaceView view_;
     QTimer* timer1_ = nullptr;
     DensityWatch* densityWatch_ = nullptr;
 };

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -87,6 +86,7 @@ QListWidgetItem* lineItem(const std::string& text, int height)
 
 GalleryWindow::GalleryWindow(GameServices services)
     : game_(*this, services, loadRoster(services.installDir / rosterFileName)),
+      view_(*this, game_.surface, [this] { return game_.density(); }, SurfaceView::Manner::Gathered),
       installDir_(services.installDir)
 {
     setObjectName(QStringLiteral("shootout"));
@@ -115,8 +115,8 @@ GalleryWindow::GalleryWindow(GameServices services)
     timer1_->setInterval(Shootout::tickMs);
     connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
     access::nameControls(this);
-    setTabOrder(listBox2_, findChild<QWidget*>(QStringLiteral("Free")));
-    setTabOrder(findChild<QWidget*>(QStringLiteral("Free")), listBox1_);
+    setTabOrder(listBox2_, free_);
+    setTabOrder(free_, listBox1_);
     hide();
 }
 
@@ -157,15 +157,15 @@ void GalleryWindow::buildControls()
     for (int i = 0; i < game_.rosterSize(); ++i)
         listBox1_->addItem(lineItem(game_.entry(i), 16));
 
-    auto* free = new QPushButton(QStringLiteral("Free"), this);
-    free->setObjectName(QStringLiteral("Free"));
-    free->setGeometry(472, 180, 45, 21);
-    free->setFont(comicFont(13));
-    connect(free, &QPushButton::clicked, this, [this] { FreeClick(); });
+    free_ = new QPushButton(QStringLiteral("Free"), this);
+    free_->setObjectName(QStringLiteral("Free"));
+    free_->setGeometry(472, 180, 45, 21);
+    free_->setFont(comicFont(13));
+    connect(free_, &QPushButton::clicked, this, [this] { game_.FreeClick(); });
 
     for (QWidget* control : {static_cast<QWidget*>(stats_), static_cast<QWidget*>(label2),
                              static_cast<QWidget*>(listBox2_), static_cast<QWidget*>(listBox1_),
-                             static_cast<QWidget*>(free)})
+                             static_cast<QWidget*>(free_)})
         control->setCursor(Qt::ArrowCursor);
 }
 
@@ -187,38 +187,24 @@ void GalleryWindow::followDensity(Density density)
                          loadParlAt(installDir_, game_.parlBitmap, density),
                          loadSheet(QStringLiteral("mps")));
     });
-    update();
-}
-
-void GalleryWindow::FreeClick()
-{
-    if (!form3_ && freedMaker_)
-        form3_ = std::exchange(freedMaker_, nullptr)();
-    if (form3_) {
-        if (record_ && !form3_->isVisible())
-            record_->happened(history::EventKind::MpFreed, {}, nullptr);
-        form3_->show();
-        form3_->raise();
-    }
+    view_.densityChanged();
 }
 
 // --- GalleryHost ----------------------------------------------------------------------------
 
 void GalleryWindow::surfaceChanged(Rect area)
 {
-    dirty_ |= logicalArea(area, game_.density());
-    update(dirty_);
+    view_.changed(area);
 }
 
 void GalleryWindow::repaintNow()
 {
-    repaint();
+    view_.repaintNow();
 }
 
 void GalleryWindow::showDrawingNow()
 {
-    if (!dirty_.isEmpty())
-        repaint(dirty_);
+    view_.showDrawingNow();
 }
 
 void GalleryWindow::statsChanged(const std::string& text)
@@ -232,8 +218,6 @@ void GalleryWindow::obituaryAdded(const std::string& name)
 {
     // The list shows nine names; the newest kill is the one to see.
     listBox2_->addItem(lineItem(name, 18));
-    if (record_)
-        record_->happened(history::EventKind::MpShot, name, nullptr);
     listBox2_->scrollToBottom();
 }
 
@@ -249,13 +233,23 @@ void GalleryWindow::rosterReplaced()
         listBox1_->item(i)->setText(displayText(game_.entry(i)));
 }
 
+bool GalleryWindow::freeMp()
+{
+    if (!form3_ && freedMaker_)
+        form3_ = std::exchange(freedMaker_, nullptr)();
+    if (!form3_)
+        return false;
+    const bool out = form3_->isVisible();
+    form3_->show();
+    form3_->raise();
+    return !out;
+}
+
 // --- window events ----------------------------------------------------------------------------
 
 void GalleryWindow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintSurface(painter, game_.surface, game_.density(), event->region());
-    dirty_ = QRect();
+    view_.paint(event);
 }
 
 void GalleryWindow::showEvent(QShowEvent* event)

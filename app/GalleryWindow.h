@@ -4,8 +4,8 @@
 // obituary list and the roster, and runs the 55 ms timer while it is seen.
 #pragma once
 
+#include "SurfaceView.h"
 #include "games/Shootout.h"
-#include "history/PetRecord.h"
 
 #include <QWidget>
 
@@ -31,7 +31,7 @@ public:
     // Or what makes it, the first time "Free" is clicked.
     void setFreedMaker(std::function<QWidget*()> make) { freedMaker_ = std::move(make); }
     // The premiership record, told of every MP shot or freed.
-    void setRecord(history::PetRecord* record) { record_ = record; }
+    void setRecord(history::PetRecord* record) { game_.setRecord(record); }
 
     Shootout& game() { return game_; }
     QTimer* timer() const { return timer1_; }
@@ -44,6 +44,7 @@ public:
     void obituaryAdded(const std::string& name) override;
     void rosterMoved(int from, int to) override;
     void rosterReplaced() override;
+    bool freeMp() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,20 +57,19 @@ protected:
 private:
     bool guarded(const std::function<void()>& handler);
     void buildControls();
-    void FreeClick();
     bool onFreeArea(QPoint at) const;
     // The window is shown at another pixel density: the art drawn for it.
     void followDensity(Density density);
 
     Shootout game_;
+    SurfaceView view_;
     QWidget* form3_ = nullptr;
     std::function<QWidget*()> freedMaker_;
-    history::PetRecord* record_ = nullptr;
     QTimer* timer1_ = nullptr;
     QLabel* stats_ = nullptr;
     QListWidget* listBox2_ = nullptr;  // the obituary
     QListWidget* listBox1_ = nullptr;  // the roster
-    QRect dirty_;
+    QPushButton* free_ = nullptr;
     bool releaseEndsDoubleClick_ = false;
     std::filesystem::path installDir_;
     DensityWatch* densityWatch_ = nullptr;

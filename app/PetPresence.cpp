@@ -1,6 +1,8 @@
 #include "PetPresence.h"
 
+#include "DesktopMpWindow.h"
 #include "FullScreenWatch.h"
+#include "MpChooser.h"
 #include "PetMenu.h"
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
@@ -11,7 +13,7 @@
 #include "platform/SdlMediaPlayer.h"
 #include "platform/WindowManners.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,9 +35,8 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
                          FullScreenWatch* watch)
     : QObject(&pet), settingsFile_(std::move(settingsFile)), clock_(clock), pet_(pet), watch_(watch)
 {
-    auto frnt = [this] { return pet_.findChild<QCheckBox*>(QStringLiteral("frnt")); };
     PetMenu::Commands commands;
-    commands.state = [this, frnt] {
+    commands.state = [this] {
         PetMenu::State state;
         state.shown = shown();
         state.canHide = trayShowing();
@@ -43,7 +44,7 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
             if (const auto end = presence::quietEnd(settings_, clock_.now()))
                 state.quietUntil = QString::fromStdString(presence::describeEnd(*end, clock_.now()));
         state.muted = settings_.mute;
-        state.keepOnTop = frnt() && frnt()->isChecked();
+        state.keepOnTop = pet_.frontBox()->isChecked();
         state.stepAside = settings_.stepAside;
         return state;
     };
@@ -53,15 +54,9 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     commands.quietForAnHour = [this] { quietForAnHour(); };
     commands.quietUntilTomorrow = [this] { quietUntilTomorrow(); };
     commands.quietHours = [this] { editQuietHours(); };
-    commands.keepOnTop = [frnt](bool ticked) {
-        if (QCheckBox* box = frnt())
-            box->setChecked(ticked);
-    };
+    commands.keepOnTop = [this](bool ticked) { pet_.frontBox()->setChecked(ticked); };
     commands.stepAside = [this](bool on) { setStepAside(on); };
-    commands.help = [this] {
-        if (auto* help = pet_.findChild<QAbstractButton*>(QStringLiteral("Button5")))
-            help->click();
-    };
+    commands.help = [this] { pet_.helpButton()->click(); };
     commands.quit = [this] { pet_.close(); };
     menu_ = new PetMenu(std::move(commands), &pet_);
     // The poll tracker and the captions of the speech, just above "Help".
@@ -93,6 +88,12 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
 PetPresence::~PetPresence()
 {
     SdlAudio::instance().setSilent(false);
+}
+
+void PetPresence::setFreedMp(DesktopMpWindow* form3)
+{
+    freedMp_ = form3;
+    chooser_ = form3 ? &form3->chooser() : nullptr;
 }
 
 void PetPresence::start()
@@ -205,11 +206,8 @@ void PetPresence::showWindows(bool activate)
         window->show();
         window->setAttribute(Qt::WA_ShowWithoutActivating, quietly);
     }
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->objectName() == QLatin1String("Free1")
-            && !among(hidden_, window) && !among(upBefore, window))
-            window->hide();
-    }
+    if (chooser_ && chooser_->isVisible() && !among(hidden_, chooser_) && !among(upBefore, chooser_))
+        chooser_->hide();
     hidden_.clear();
     windowsHidden_ = false;
     if (activate) {

@@ -26,6 +26,7 @@ class QTimer;
 namespace pm {
 
 class Clock;
+class DesktopMpWindow;
 class FullScreenWatch;
 class PetMenu;
 class PetWindow;
@@ -41,8 +42,9 @@ public:
 
     PetMenu* menu() const { return menu_; }
     TrayIcon* tray() const { return tray_; }
-    // The freed MP steps aside with the pet.
-    void setFreedMp(QWidget* form3) { freedMp_ = form3; }
+    // The freed MP steps aside with the pet; his chooser, which showing him
+    // opens, goes again when he comes back from a quiet.
+    void setFreedMp(DesktopMpWindow* form3);
 
     // Reads the settings, applies them and puts up the tray icon.
     void start();
@@ -103,6 +105,7 @@ private:
     QTimer* trayWatch_;  // while he is hidden by hand: is the icon still there?
     int trayMissed_ = 0;
     QPointer<QWidget> freedMp_;
+    QPointer<QWidget> chooser_;
     presence::Settings settings_;
     presence::Stance stance_;
     bool quiet_ = false;

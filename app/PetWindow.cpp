@@ -40,7 +40,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -156,9 +155,10 @@ constexpr int reshowSettleMs = 1000;
 PetWindow::PetWindow(PetServices services)
     : pet_(*this, services.random, services.clock, services.mplayer1, services.things,
            std::move(services.paths)),
-      record_(services.record)
+      view_(*this, pet_.surface, [this] { return pet_.density(); }, SurfaceView::Manner::Compared)
 {
-    pet_.setRecord(record_);
+    view_.setUncovered([this](QRect area) { return uncovered(area); });
+    pet_.setRecord(services.record);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pocketmin"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
@@ -184,7 +184,7 @@ PetWindow::PetWindow(PetServices services)
     access::nameControls(this);
     access::orderTabs(this, access::petTabOrder());
     access::addPetKeys(
-        this, [this] { findChild<QAbstractButton*>(QStringLiteral("Button5"))->click(); },
+        this, [this] { help_->click(); },
         [this] { close(); },
         [this] {
             if (menu_)
@@ -275,6 +275,7 @@ void PetWindow::buildControls()
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setGeometry(0, 264, 65, 49);
     image2->setPixmap(loadPicture("slogan"));
+    slogan_ = image2;
     image2->setToolTip(QStringLiteral("Click here for Governmental Job Generator"));
 
     voice_ = new LiveLabel(this);
@@ -304,11 +305,12 @@ void PetWindow::buildControls()
         button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString::fromLatin1(hint));
         connect(button, &QToolButton::clicked, this, [this, button, against] { vote(button, against); });
+        return button;
     };
-    makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17}, "Vote for Pimbo's statements",
-                    false);
-    makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
-                    "Vote against Pimbo's statements", true);
+    voteFor_ = makeSpeedButton("SpeedButton1", "vote_for", {64, 264, 33, 17},
+                               "Vote for Pimbo's statements", false);
+    voteAgainst_ = makeSpeedButton("SpeedButton2", "vote_against", {140, 264, 33, 17},
+                                   "Vote against Pimbo's statements", true);
 
     checkbox1_ = new QCheckBox(this);
     checkbox1_->setObjectName(QStringLiteral("checkbox1"));
@@ -330,7 +332,7 @@ void PetWindow::buildControls()
     frnt_->setPalette(black);
     connect(frnt_, &QCheckBox::toggled, this, [this](bool ticked) { pet_.setFrnt(ticked); });
 
-    makeButton({"Button5", "?", {156, 0, 17, 17}, plain, "Help", &Ploxby::helpy});
+    help_ = makeButton({"Button5", "?", {156, 0, 17, 17}, plain, "Help", &Ploxby::helpy});
     makeButton({"Button6", "H", {96, 264, 25, 17}, plain, "Show Pimbo's health", &Ploxby::helth});
     makeButton({"Button7", "Football", {116, 312, 57, 41}, plain, "Play football with Pimbo",
                 &Ploxby::kikit});
@@ -344,7 +346,7 @@ void PetWindow::buildControls()
     auto* sniper = makeButton({"MP", "Sniper", {0, 332, 65, 21}, comic13, nullptr, nullptr});
     connect(sniper, &QPushButton::clicked, this, [this] { shooot(); });
     spch_ = makeButton({"spch", "Speech", {0, 312, 65, 21}, comic13, nullptr, nullptr});
-    connect(spch_, &QPushButton::clicked, this, &PetWindow::spchClick);
+    connect(spch_, &QPushButton::clicked, this, [this] { pet_.spch(); });
 
     // Pocketmin's additions, over the picture and the speech label.
     captions_ = new CaptionStrip(
@@ -401,14 +403,10 @@ void PetWindow::followDensity(Density density)
     const int scale = density.source();
     pet_.setDensity(density, laterSheet("pet", scale), loadSheet("football", scale),
                     loadSheet("bar", scale));
-    if (auto* slogan = findChild<QLabel*>(QStringLiteral("Image2")))
-        slogan->setPixmap(loadPicture("slogan", density));
-    for (const auto& [name, glyph] : {std::pair{"SpeedButton1", "vote_for"}, {"SpeedButton2", "vote_against"}})
-        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
-            button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph), density)));
-    // Nothing of the new surface is on the screen yet.
-    shown_ = PixelBuffer();
-    update();
+    slogan_->setPixmap(loadPicture("slogan", density));
+    for (const auto& [button, glyph] : {std::pair{voteFor_, "vote_for"}, {voteAgainst_, "vote_against"}})
+        button->setIcon(QIcon(loadPicture(QString::fromLatin1(glyph), density)));
+    view_.densityChanged();
 }
 
 QPoint PetWindow::startingPlace()
@@ -452,21 +450,20 @@ void PetWindow::keepPlace()
 
 // The Speech button only turns the speechmaker's box on or off; the speech
 // itself follows from the speechmaker.
-void PetWindow::spchClick()
+bool PetWindow::turnSpeechOver()
 {
     SpeechWindow* speechmaker = speech();
     QCheckBox* sp = speechmaker ? speechmaker->sp() : nullptr;
     if (sp == nullptr)
-        return;
+        return false;
     if (!sp->isChecked()) {
         spch_->setText(QStringLiteral("Shut up!"));
         sp->setChecked(true);
-        if (record_)
-            record_->happened(history::EventKind::Speech, {}, nullptr);
-    } else {
-        sp->setChecked(false);
-        spch_->setText(QStringLiteral("Speech"));
+        return true;
     }
+    sp->setChecked(false);
+    spch_->setText(QStringLiteral("Speech"));
+    return false;
 }
 
 void PetWindow::openPollTracker()
@@ -548,45 +545,7 @@ void PetWindow::showVoice(const Text& caption, Pixel colour)
 
 void PetWindow::surfaceChanged(Rect area)
 {
-    // One rectangle around everything changed since the last paint: the pet
-    // and the bar of a tick repaint as one plain copy.
-    dirty_ |= logicalArea(area, pet_.density());
-    // Looked at once the running handler is done drawing, so that a tick's
-    // pet and bar are judged together.
-    if (!repaintCheckPending_) {
-        repaintCheckPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { repaintChanged(); }, Qt::QueuedConnection);
-    }
-}
-
-// Most ticks of a pet standing still draw him again exactly as he was: only a
-// part of the surface that differs from what the screen shows is repainted.
-void PetWindow::repaintChanged()
-{
-    repaintCheckPending_ = false;
-    const QRect shown = uncovered(dirty_);
-    if (shown.isEmpty())
-        return;
-    if (sameAsShown(shown)) {
-        dirty_ = QRect();
-        return;
-    }
-    update(shown);
-}
-
-bool PetWindow::sameAsShown(const QRect& area) const
-{
-    const PixelBuffer& surface = pet_.surface;
-    if (shown_.width() != surface.width() || shown_.height() != surface.height())
-        return false;
-    const Rect device = outerDeviceArea(area, pet_.density());
-    const QRect inside = QRect(device.x, device.y, device.width, device.height)
-        & QRect(0, 0, surface.width(), surface.height());
-    const auto bytes = static_cast<std::size_t>(inside.width()) * sizeof(Pixel);
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        if (std::memcmp(surface.row(y) + inside.left(), shown_.row(y) + inside.left(), bytes) != 0)
-            return false;
-    return true;
+    view_.changed(area);
 }
 
 // The title strip lies over the top rows of the surface, the bar's top rows
@@ -606,14 +565,12 @@ QRect PetWindow::uncovered(QRect area) const
 
 void PetWindow::repaintNow()
 {
-    repaint();
+    view_.repaintNow();
 }
 
 void PetWindow::showDrawingNow()
 {
-    const QRect shown = uncovered(dirty_);
-    if (!shown.isEmpty())
-        repaint(shown);
+    view_.showDrawingNow();
 }
 
 void PetWindow::setStayOnTop(bool onTop)
@@ -743,22 +700,7 @@ void PetWindow::runHelpWindow()
 
 void PetWindow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintSurface(painter, pet_.surface, pet_.density(), event->region());
-    // What the screen now shows, for telling the next changes apart.
-    const PixelBuffer& surface = pet_.surface;
-    if (shown_.width() != surface.width() || shown_.height() != surface.height())
-        shown_ = PixelBuffer(surface.width(), surface.height());
-    for (const QRect& area : event->region()) {
-        const Rect device = innerDeviceArea(area, pet_.density());
-        const QRect inside = QRect(device.x, device.y, device.width, device.height)
-            & QRect(0, 0, surface.width(), surface.height());
-        if (!inside.isEmpty())
-            shown_.copyFrom(surface, inside.x(), inside.y(), inside.x(), inside.y(), inside.width(),
-                            inside.height());
-    }
-    if (event->region().contains(dirty_))
-        dirty_ = QRect();
+    view_.paint(event);
 }
 
 void PetWindow::showEvent(QShowEvent* event)

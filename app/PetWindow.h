@@ -4,6 +4,7 @@
 // it through the PetHost calls.
 #pragma once
 
+#include "SurfaceView.h"
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
 
@@ -18,7 +19,9 @@
 class QAbstractButton;
 class QCheckBox;
 class QMenu;
+class QLabel;
 class QPushButton;
+class QToolButton;
 class QTimer;
 
 namespace pm {
@@ -89,6 +92,9 @@ public:
     void keepPlace();
 
     Ploxby& pet() { return pet_; }
+    // The controls the pet's menu stands in for: the top box and the help button.
+    QCheckBox* frontBox() const { return frnt_; }
+    QPushButton* helpButton() const { return help_; }
     QTimer* lifeTimer() const { return timer1_; }
     QTimer* messageTimer() const { return timer2_; }
 
@@ -109,6 +115,7 @@ public:
     std::optional<std::string> runForumDialog() override;
     int runSponsorDialog() override;
     void runHelpWindow() override;
+    bool turnSpeechOver() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,9 +143,6 @@ private:
     SpeechWindow* speech();
     QWidget* gallery();
     QRect uncovered(QRect area) const;
-    void repaintChanged();
-    bool sameAsShown(const QRect& area) const;
-    void spchClick();
     void vote(QAbstractButton* button, bool against);
     // The window is shown at another pixel density: the art drawn for it.
     void followDensity(Density density);
@@ -146,27 +150,28 @@ private:
     QPoint startingPlace();
 
     Ploxby pet_;
+    SurfaceView view_;
     Companions companions_;
     CompanionMakers makers_;
     QWidget* gallery_ = nullptr;
-    history::PetRecord* record_ = nullptr;
     std::function<void()> pollTrackerOpener_;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     QWidget* titleStrip_ = nullptr;
+    QLabel* slogan_ = nullptr;
+    QToolButton* voteFor_ = nullptr;
+    QToolButton* voteAgainst_ = nullptr;
     LiveLabel* voice_ = nullptr;
     CaptionStrip* captions_ = nullptr;
     VoteSign* voteSign_ = nullptr;
     QCheckBox* checkbox1_ = nullptr;
     QCheckBox* frnt_ = nullptr;
     QPushButton* spch_ = nullptr;
+    QPushButton* help_ = nullptr;
     bool onTop_ = true;
     bool wantsOnTop_ = true;  // what the top box last asked, while stepping aside
     bool steppedAside_ = false;
     QMenu* menu_ = nullptr;
-    QRect dirty_;  // the part of the surface changed since the last paint
-    bool repaintCheckPending_ = false;
-    PixelBuffer shown_;  // the surface as the last paints put it on screen
     DensityWatch* densityWatch_ = nullptr;
     QTimer* placeSave_ = nullptr;  // a moved window is written down once it rests
     std::optional<QPoint> placeKept_;  // what the settings file holds

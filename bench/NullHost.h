@@ -28,6 +28,7 @@ public:
     std::optional<std::string> runForumDialog() override { return idea; }
     int runSponsorDialog() override { return -1; }
     void runHelpWindow() override {}
+    bool turnSpeechOver() override { return false; }
 
     bool answer = true;
     std::optional<std::string> idea;

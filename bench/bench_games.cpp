@@ -38,6 +38,7 @@ public:
     void obituaryAdded(const std::string&) override {}
     void rosterMoved(int, int) override {}
     void rosterReplaced() override {}
+    bool freeMp() override { return false; }
 };
 
 class NullRunnerHost : public MpRunnerHost {

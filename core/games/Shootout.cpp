@@ -109,6 +109,13 @@ void Shootout::shot(int x, int y)
     aimY = y;
 }
 
+// A Free while the MP is out already only brings him forward: no new event.
+void Shootout::FreeClick()
+{
+    if (host_.freeMp() && record_)
+        record_->happened(history::EventKind::MpFreed, {}, nullptr);
+}
+
 void Shootout::BANG()
 {
     if (armed) {
@@ -191,6 +198,8 @@ void Shootout::tick(bool quiet)
         const std::string name = obituaryName(order_.empty() ? std::string_view() : entry(0));
         obituary_.push_back(name);
         host_.obituaryAdded(name);
+        if (record_)
+            record_->happened(history::EventKind::MpShot, name, nullptr);
         newTarget(Next::ToLast, quiet);
         armed = true;
         ++killCount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "games/MissedTicks.h"
+#include "history/PetRecord.h"
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
 #include "platform/SoundEffect.h"
@@ -39,6 +40,9 @@ public:
     virtual void rosterMoved(int from, int to) = 0;
     // The roster changed in many places at once (after a replay of missed ticks).
     virtual void rosterReplaced() = 0;
+    // "Free": the desktop MP shown and brought forward. True when he was not
+    // out before (false also when there is none to show).
+    virtual bool freeMp() = 0;
 };
 
 // What the games share with the pet: the program's one random source, its
@@ -94,6 +98,9 @@ public:
     void BANG();              // a click or double click on the free area
     void Timer1Timer();
     void shnd();
+    void FreeClick();
+    // The premiership record, told of every MP shot or freed; none by default.
+    void setRecord(history::PetRecord* record) { record_ = record; }
 
     // --- the window hidden and shown -------------------------------------------------
     // The window went out of sight: its timer stops, and after the first
@@ -145,6 +152,7 @@ private:
     MediaPlayer& effects_;
     std::filesystem::path installDir_;
     UnplayableSounds unplayable_;
+    history::PetRecord* record_ = nullptr;
     // The entries as read, never reordered, and their current order: moving
     // a small number is cheaper than moving a text, which a replay of hours
     // of ticks does thousands of times.

@@ -50,6 +50,9 @@ public:
     virtual int runSponsorDialog() = 0;
     // The help window, modal.
     virtual void runHelpWindow() = 0;
+    // The Speech button turns the speechmaker's box over: true when the speech
+    // is now on, false when it is now off or there is no speechmaker.
+    virtual bool turnSpeechOver() = 0;
 };
 
 } // namespace pm

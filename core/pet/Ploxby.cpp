@@ -139,6 +139,13 @@ bool Ploxby::closy()
     }
 }
 
+// The speech turned on is an event of the record; turned off it is none.
+void Ploxby::spch()
+{
+    if (host_.turnSpeechOver() && record_)
+        record_->happened(history::EventKind::Speech, {}, nullptr);
+}
+
 // After the help window closes the pet takes over the settings it wrote (the
 // modes and the sound) and keeps the rest of himself as he is: reloading his
 // state too would undo everything since the last save. The backdrop then goes

@@ -123,6 +123,7 @@ public:
     void forum();
     void sponsir();
     void helpy();
+    void spch();  // the Speech button: the speech on or off, no save
 
     // --- sound ---------------------------------------------------------------------
     void sd();

@@ -233,6 +233,7 @@ TEST(PetMenu, QuietTakesHisOtherWindowsAndBringsBackWhatWasUp)
     const GameServices services{rig.random, rig.clock, rig.effects, rig.dir / "install"};
     MpChooser free1(rig.dir / "install");
     DesktopMpWindow form3(services, free1);
+    rig.presence->setFreedMp(&form3);
     form3.show();
     ASSERT_TRUE(free1.isVisible());  // the chooser opens beside him
     free1.hide();

@@ -338,7 +338,7 @@ TEST(PollTracker, CtrlPOnThePetWindowOpensIt)
     EXPECT_EQ(record.ticks, 1) << "the pet window hands the record to the pet";
 }
 
-TEST(PollTracker, TheGalleryTellsTheRecordOfEveryMpShot)
+TEST(PollTracker, TheGalleryTellsTheRecordOfEveryMpShotAndFreed)
 {
     test::ScriptedRandom random;
     random.allowUnscripted(7);
@@ -347,9 +347,28 @@ TEST(PollTracker, TheGalleryTellsTheRecordOfEveryMpShot)
     RecordedEvents record;
     GalleryWindow gallery(GameServices{random, clock, effects, {}});
     gallery.setRecord(&record);
-    gallery.obituaryAdded("Basil Quorn (Con)");
+    Shootout& game = gallery.game();
+    game.FormPaint();
+    game.shot(game.MBSprite1.PlaceX() + 3, game.MBSprite1.PlaceY() + 3);
+    game.BANG();
+    game.Timer1Timer();  // the kill is listed
+    ASSERT_EQ(game.obituary().size(), 1u);
     ASSERT_EQ(record.events.size(), 1u);
-    EXPECT_EQ(record.events[0], std::make_pair(EventKind::MpShot, std::string("Basil Quorn (Con)")));
+    EXPECT_EQ(record.events[0], std::make_pair(EventKind::MpShot, game.obituary()[0]));
+
+    // Free shows the desktop MP; while he is out, Free only brings him forward.
+    QWidget form3;
+    gallery.setFreed(&form3);
+    auto* free = gallery.findChild<QPushButton*>(QStringLiteral("Free"));
+    ASSERT_NE(free, nullptr);
+    free->click();
+    free->click();
+    EXPECT_TRUE(form3.isVisible());
+    ASSERT_EQ(record.events.size(), 2u);
+    EXPECT_EQ(record.events[1].first, EventKind::MpFreed);
+    form3.hide();
+    free->click();
+    EXPECT_EQ(record.events.size(), 3u);
 }
 
 } // namespace

@@ -112,6 +112,22 @@ TEST(HistoryEvents, NothingIsRecordedWhenAHandlerChangesNothing)
     EXPECT_TRUE(rec.recorded().empty());
 }
 
+TEST(HistoryEvents, TheSpeechIsRecordedEachTimeItIsTurnedOnWithoutASample)
+{
+    RecordedRig rec;
+    rec.rig.pet.spch();  // on
+    rec.rig.pet.spch();  // off again: no event
+    rec.rig.pet.spch();
+    EXPECT_TRUE(rec.rig.host.speaking);
+    const auto events = rec.recorded();
+    ASSERT_EQ(events.size(), 2u);
+    for (const history::Event& event : events) {
+        EXPECT_EQ(event.kind, EventKind::Speech);
+        EXPECT_EQ(event.text, "");
+    }
+    EXPECT_TRUE(rec.sink.store.samples(INT64_MIN, INT64_MAX).empty());
+}
+
 TEST(HistoryEvents, AForumIdeaThePetLaterSaysIsRecordedAsAdopted)
 {
     RecordedRig rec;

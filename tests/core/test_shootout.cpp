@@ -4,6 +4,7 @@
 #include "games/Shootout.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"
+#include "support/HistoryFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,48 @@ TEST(Shootout, AKillIsListedOnTheNextTickAndTheVictimGoesToTheEnd)
     EXPECT_EQ(rig.game.killCount, 2);
     EXPECT_EQ(rig.game.roster()[6].substr(0, 5), "Baker");
     EXPECT_EQ(rig.game.roster()[7].substr(0, 3), "Eve");
+}
+
+TEST(Shootout, EveryKillIsRecordedAReplayedOneTooAndAFreedMpOnceWhileHeIsOut)
+{
+    GalleryRig rig;
+    SetInstantClock instants;
+    MemorySink sink;
+    history::Recorder recorder{instants, sink};
+    rig.game.setRecord(&recorder);
+    rig.firstPaint(40, 1);  // Baker
+    rig.game.shot(150, 50);
+    rig.game.BANG();
+    rig.random.expect(6, 0).expect(6, 0).expect(6, 0).expect(3, 0);
+    rig.random.expect(Shootout::outerHeight - 150, 7).expect(8, 3);
+    rig.game.Timer1Timer();
+    ASSERT_TRUE(rig.random.done());
+
+    // Eve shot, and killed in the one tick replayed when the window is back.
+    rig.game.shot(rig.game.MBSprite1.PlaceX() + 5, rig.game.MBSprite1.PlaceY() + 5);
+    rig.game.BANG();
+    rig.game.hidden();
+    rig.clock.advance(Shootout::tickMs);
+    rig.random.allowUnscripted(3);
+    ASSERT_EQ(rig.game.shown(), 1);
+    ASSERT_EQ(rig.game.obituary().size(), 2u);
+
+    rig.game.FreeClick();
+    rig.game.FreeClick();  // he is out already
+    rig.host.mpOut = false;  // killed or put away meanwhile
+    rig.game.FreeClick();
+
+    recorder.flush();
+    std::vector<std::pair<history::EventKind, std::string>> recorded;
+    for (const history::Event& event : sink.store.events(INT64_MIN, INT64_MAX))
+        recorded.emplace_back(event.kind, event.text);
+    using history::EventKind;
+    EXPECT_EQ(recorded, (std::vector<std::pair<EventKind, std::string>>{
+                            {EventKind::MpShot, " Mr Bob  Baker"},
+                            {EventKind::MpShot, rig.game.obituary()[1]},
+                            {EventKind::MpFreed, ""},
+                            {EventKind::MpFreed, ""}}));
+    EXPECT_TRUE(sink.store.samples(INT64_MIN, INT64_MAX).empty());
 }
 
 TEST(Shootout, AFigureShotAtTheRightEdgeEscapesUnlisted)

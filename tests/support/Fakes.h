@@ -101,6 +101,7 @@ public:
         if (duringHelp)
             duringHelp();
     }
+    bool turnSpeechOver() override { return speaking = !speaking; }
 
     std::string shownCaption;
     Pixel shownColour = 0;
@@ -123,6 +124,7 @@ public:
     int sponsorAnswer = -1;
     int helpVisits = 0;
     std::function<void()> duringHelp;  // what the user does in the help window
+    bool speaking = false;  // the speechmaker's box
 };
 
 class FakePlayer : public MediaPlayer {

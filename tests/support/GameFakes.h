@@ -20,6 +20,7 @@ public:
     void obituaryAdded(const std::string& name) override { obituary.push_back(name); }
     void rosterMoved(int from, int to) override { moves.emplace_back(from, to); }
     void rosterReplaced() override { ++replacements; }
+    bool freeMp() override { return !std::exchange(mpOut, true); }
 
     std::vector<Rect> changed;
     std::vector<std::string> log;
@@ -27,6 +28,7 @@ public:
     std::vector<std::string> obituary;
     std::vector<std::pair<int, int>> moves;
     int replacements = 0;
+    bool mpOut = false;  // the desktop MP is shown
 };
 
 class FakeRunnerHost : public MpRunnerHost {
