@@ -2,12 +2,12 @@
 
 #include "Accessibility.h"
 #include "HelpTexts.h"
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
 #include "settings/IniFile.h"
 #include "settings/Schema.h"
-#include "platform/DensityWatch.h"
-#include "platform/Pictures.h"
+#include "services/DensityWatch.h"
+#include "services/Pictures.h"
 
 #include <QCheckBox>
 #include <QLabel>

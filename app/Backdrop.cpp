@@ -1,6 +1,6 @@
 #include "Backdrop.h"
 
-#include "platform/WindowManners.h"
+#include "services/WindowManners.h"
 
 #include "Ewmh.h"
 

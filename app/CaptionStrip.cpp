@@ -1,7 +1,7 @@
 #include "CaptionStrip.h"
 
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
 
 namespace pm {
 

@@ -1,10 +1,10 @@
 #include "DesktopMpWindow.h"
 
 #include "MpChooser.h"
-#include "platform/DensityWatch.h"
-#include "platform/DisplayText.h"
-#include "platform/Pictures.h"
-#include "platform/WindowManners.h"
+#include "services/DensityWatch.h"
+#include "services/DisplayText.h"
+#include "services/Pictures.h"
+#include "services/WindowManners.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

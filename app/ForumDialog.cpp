@@ -1,7 +1,7 @@
 #include "ForumDialog.h"
 
 #include "Accessibility.h"
-#include "platform/Placement.h"
+#include "services/Placement.h"
 
 #include <QFont>
 #include <QFrame>

@@ -2,10 +2,10 @@
 
 #include "Accessibility.h"
 #include "games/Roster.h"
-#include "platform/DensityWatch.h"
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
-#include "platform/Pictures.h"
+#include "services/DensityWatch.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
+#include "services/Pictures.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

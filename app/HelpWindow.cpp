@@ -5,9 +5,9 @@
 #include "HelpTexts.h"
 #include "launcher/Autostart.h"
 #include "launcher/ModeBoxes.h"
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
-#include "platform/Paths.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
+#include "system/Paths.h"
 #include "settings/IniFile.h"
 #include "settings/Schema.h"
 

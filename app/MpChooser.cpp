@@ -2,8 +2,8 @@
 
 #include "Accessibility.h"
 #include "games/Roster.h"
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -7,11 +7,11 @@
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
 #include "TrayIcon.h"
-#include "platform/DisplayText.h"
+#include "services/DisplayText.h"
 #include "settings/IniFile.h"
-#include "platform/Placement.h"
-#include "platform/SdlMediaPlayer.h"
-#include "platform/WindowManners.h"
+#include "services/Placement.h"
+#include "services/SdlMediaPlayer.h"
+#include "services/WindowManners.h"
 
 #include <QPushButton>
 #include <QAction>

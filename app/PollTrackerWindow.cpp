@@ -1,7 +1,7 @@
 #include "PollTrackerWindow.h"
 
 #include "history/SqliteHistoryStore.h"
-#include "platform/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QAccessible>
 #include <QButtonGroup>

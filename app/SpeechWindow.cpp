@@ -1,7 +1,7 @@
 #include "SpeechWindow.h"
 
-#include "platform/DisplayText.h"
-#include "platform/Placement.h"
+#include "services/DisplayText.h"
+#include "services/Placement.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

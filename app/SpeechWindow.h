@@ -6,7 +6,7 @@
 // standard error box once; the speech then draws others in its place.
 #pragma once
 
-#include "platform/SdlMediaPlayer.h"
+#include "services/SdlMediaPlayer.h"
 #include "policy/Speech.h"
 
 #include <QPointer>

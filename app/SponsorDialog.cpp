@@ -2,8 +2,8 @@
 
 #include "Accessibility.h"
 #include "pet/Lines.h"
-#include "platform/DisplayText.h"
-#include "platform/Fonts.h"
+#include "services/DisplayText.h"
+#include "services/Fonts.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "SurfaceView.h"
 
-#include "platform/DensityWatch.h"
+#include "services/DensityWatch.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -6,8 +6,8 @@
 // on the surface), so this is no widget: the window hands on its paint events.
 #pragma once
 
-#include "platform/Density.h"
-#include "platform/PixelBuffer.h"
+#include "media/Density.h"
+#include "media/PixelBuffer.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
 #include "VoteSign.h"
 
 #include "pet/Ploxby.h"
-#include "platform/Fonts.h"
+#include "services/Fonts.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pet/PetHost.h"
-#include "platform/MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // The goal is well under 50 ms for the hour.
 #include "games/MpRunner.h"
 #include "games/Shootout.h"
-#include "platform/MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 // the whole file).
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 #include "settings/IniFile.h"
-#include "platform/MediaPlayer.h"
-#include "platform/Random.h"
+#include "media/MediaPlayer.h"
+#include "system/Random.h"
 
 #include "NullHost.h"
 

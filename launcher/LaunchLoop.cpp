@@ -2,7 +2,7 @@
 
 #include "launcher/Autostart.h"
 #include "launcher/Modes.h"
-#include "platform/FileLock.h"
+#include "system/FileLock.h"
 #include "presence/Presence.h"
 #include "settings/Backups.h"
 #include "settings/Schema.h"

@@ -17,9 +17,9 @@
 #include "UserNotice.h"
 #include "launcher/LaunchPlan.h"
 #include "launcher/RefusedWrites.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 #include "settings/IniFile.h"
-#include "platform/Random.h"
+#include "system/Random.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -10,8 +10,8 @@
 #include "LaunchLoop.h"
 #include "UserNotice.h"
 #include "launcher/Autostart.h"
-#include "platform/FileLock.h"
-#include "platform/Paths.h"
+#include "system/FileLock.h"
+#include "system/Paths.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // that he shows without taking the keyboard. Its own command line is ignored, so run, configure and preview requests all do the same. It
 // shows no window, and says nothing when the pet cannot be started.
 #include "launcher/StartReason.h"
-#include "platform/Paths.h"
+#include "system/Paths.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

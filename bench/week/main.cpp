@@ -18,10 +18,10 @@
 //
 // Usage: pocketmin_week [DAYS]   (default 7)
 #include "PetWindow.h"
-#include "platform/Paths.h"
-#include "platform/Pictures.h"
-#include "platform/Random.h"
-#include "platform/SdlMediaPlayer.h"
+#include "system/Paths.h"
+#include "services/Pictures.h"
+#include "system/Random.h"
+#include "services/SdlMediaPlayer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

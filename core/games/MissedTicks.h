@@ -4,7 +4,7 @@
 // clock, through the same rules but without drawing.
 #pragma once
 
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 #include <cstdint>
 #include <optional>

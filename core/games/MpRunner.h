@@ -9,7 +9,7 @@
 #include "games/Chooser.h"
 #include "games/MissedTicks.h"
 #include "games/Shootout.h"
-#include "platform/PixelBuffer.h"
+#include "media/PixelBuffer.h"
 #include "sprite/MBSprite.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "games/Roster.h"
 
-#include "platform/Text.h"
+#include "system/Text.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "games/Shootout.h"
 
-#include "platform/SoundEffect.h"
+#include "media/SoundEffect.h"
 #include "games/Roster.h"
 #include "sprite/Redraw.h"
 

@@ -8,11 +8,11 @@
 
 #include "games/MissedTicks.h"
 #include "history/PetRecord.h"
-#include "platform/Clock.h"
-#include "platform/MediaPlayer.h"
-#include "platform/SoundEffect.h"
-#include "platform/PixelBuffer.h"
-#include "platform/Random.h"
+#include "system/Clock.h"
+#include "media/MediaPlayer.h"
+#include "media/SoundEffect.h"
+#include "media/PixelBuffer.h"
+#include "system/Random.h"
 #include "sprite/MBSprite.h"
 
 #include <cstdint>

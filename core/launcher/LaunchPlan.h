@@ -29,8 +29,8 @@
 #include "launcher/Modes.h"
 #include "launcher/Moment.h"
 #include "launcher/StartReason.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "system/Clock.h"
+#include "system/Random.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // "the day after" and "within n days" are plain integer sums.
 #pragma once
 
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 #include <compare>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // while an eating pose rests on its last frame it takes a bite every tick.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 namespace pm {
 

@@ -3,7 +3,7 @@
 // popular, endorses a statement on display and draws a comment.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 #include "settings/Schema.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // weak, hated one cower.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 namespace pm {
 

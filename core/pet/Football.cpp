@@ -2,7 +2,7 @@
 // floor, and the pet kicks or heads it back with a remark and a thump.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 namespace pm {
 

@@ -4,8 +4,8 @@
 // questions and dialogs. Tests stand a recording fake in its place.
 #pragma once
 
-#include "platform/PixelBuffer.h"
-#include "platform/Text.h"
+#include "media/PixelBuffer.h"
+#include "system/Text.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 // Ploxby::loder and Ploxby::saverr); everything else starts afresh.
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Text.h"
+#include "system/Clock.h"
+#include "system/Text.h"
 #include "sprite/Pose.h"
 
 #include <cstdint>

@@ -11,11 +11,11 @@
 #include "pet/PetHost.h"
 #include "pet/PetState.h"
 #include "pet/SaveSchedule.h"
-#include "platform/Clock.h"
-#include "platform/MediaPlayer.h"
-#include "platform/PixelBuffer.h"
-#include "platform/Random.h"
-#include "platform/SoundEffect.h"
+#include "system/Clock.h"
+#include "media/MediaPlayer.h"
+#include "media/PixelBuffer.h"
+#include "system/Random.h"
+#include "media/SoundEffect.h"
 #include "sprite/MBSprite.h"
 
 #include <array>

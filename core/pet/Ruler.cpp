@@ -3,7 +3,7 @@
 // dead pet lies flat and the user is asked whether to resurrect him.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 namespace pm {
 

@@ -5,7 +5,7 @@
 // at all) is reported once, by the error of the handler that tried it, and is
 // silence like a missing file for the rest of the run.
 #include "pet/Ploxby.h"
-#include "platform/SoundEffect.h"
+#include "media/SoundEffect.h"
 
 namespace pm {
 

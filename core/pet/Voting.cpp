@@ -1,7 +1,7 @@
 // Votes on the statement on display, and the P and H readouts.
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 #include <cstdlib>
 #include <string>

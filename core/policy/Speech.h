@@ -15,9 +15,9 @@
 // milliseconds would have done at that moment.
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MediaPlayer.h"
-#include "platform/Random.h"
+#include "system/Clock.h"
+#include "media/MediaPlayer.h"
+#include "system/Random.h"
 
 #include <array>
 #include <cstdint>

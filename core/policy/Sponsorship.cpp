@@ -2,7 +2,7 @@
 
 #include "pet/Lines.h"
 #include "pet/Ploxby.h"
-#include "platform/Wrap.h"
+#include "system/Wrap.h"
 
 namespace pm {
 

@@ -4,8 +4,8 @@
 // apart from the pet window.
 #pragma once
 
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "system/Random.h"
+#include "system/Text.h"
 
 #include <cstdint>
 #include <functional>

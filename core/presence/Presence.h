@@ -18,7 +18,7 @@
 #pragma once
 
 #include "launcher/Moment.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -26,7 +26,7 @@
 //   * good otherwise. A missing file is not damaged: it is a first start.
 #pragma once
 
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "sprite/MBSprite.h"
 
-#include "platform/Resample.h"
+#include "media/Resample.h"
 
 #include <algorithm>
 #include <cstring>

@@ -21,8 +21,8 @@
 // surfaces are in device pixels, and every size, place and step stays logical.
 #pragma once
 
-#include "platform/Density.h"
-#include "platform/PixelBuffer.h"
+#include "media/Density.h"
+#include "media/PixelBuffer.h"
 #include "sprite/Pose.h"
 
 #include <cstdint>

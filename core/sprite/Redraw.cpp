@@ -1,6 +1,6 @@
 #include "sprite/Redraw.h"
 
-#include "platform/Resample.h"
+#include "media/Resample.h"
 
 #include <algorithm>
 #include <vector>

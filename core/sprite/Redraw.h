@@ -4,8 +4,8 @@
 // last drawn, in the order of those draws.
 #pragma once
 
-#include "platform/Density.h"
-#include "platform/PixelBuffer.h"
+#include "media/Density.h"
+#include "media/PixelBuffer.h"
 #include "sprite/MBSprite.h"
 
 #include <initializer_list>

@@ -14,7 +14,7 @@
 #include "PetWindow.h"
 #include "SpeechWindow.h"
 #include "SponsorDialog.h"
-#include "platform/DisplayText.h"
+#include "services/DisplayText.h"
 #include "settings/IniFile.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"

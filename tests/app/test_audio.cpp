@@ -4,8 +4,8 @@
 // SDL reads SDL_AUDIODRIVER when its audio starts, so every case shuts the
 // shared device down first and sets its driver before the first sound.
 #include "SpeechWindow.h"
-#include "platform/SdlMediaPlayer.h"
-#include "platform/WaveLength.h"
+#include "services/SdlMediaPlayer.h"
+#include "media/WaveLength.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -5,8 +5,8 @@
 #include "AuthorPage.h"
 #include "GalleryWindow.h"
 #include "PetWindow.h"
-#include "platform/DensityWatch.h"
-#include "platform/Pictures.h"
+#include "services/DensityWatch.h"
+#include "services/Pictures.h"
 #include "support/Fakes.h"
 
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "ForumDialog.h"
 #include "SponsorDialog.h"
 #include "settings/IniFile.h"
-#include "platform/Paths.h"
+#include "system/Paths.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>

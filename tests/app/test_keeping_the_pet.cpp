@@ -2,10 +2,10 @@
 // brings at start (nothing written before the answer), the running pet's
 // answer to a second start, and the command line read before any window.
 #include "settings/Backups.h"
-#include "platform/CommandLine.h"
+#include "services/CommandLine.h"
 #include "settings/IniFile.h"
-#include "platform/SettingsCheck.h"
-#include "platform/SingleInstance.h"
+#include "services/SettingsCheck.h"
+#include "services/SingleInstance.h"
 #include "support/Fakes.h"
 
 #include <QApplication>

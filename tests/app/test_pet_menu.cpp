@@ -8,7 +8,7 @@
 #include "PetWindow.h"
 #include "QuietHoursDialog.h"
 #include "settings/IniFile.h"
-#include "platform/SdlMediaPlayer.h"
+#include "services/SdlMediaPlayer.h"
 #include "support/Fakes.h"
 #include "support/GameFakes.h"
 

@@ -1,6 +1,6 @@
 // The embedded pictures: a sheet decoded strip by strip gives the pixels of
 // the sheet decoded whole.
-#include "platform/Pictures.h"
+#include "services/Pictures.h"
 
 #include <gtest/gtest.h>
 

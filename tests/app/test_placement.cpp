@@ -4,7 +4,7 @@
 // dragging him by his picture.
 #include "ForumDialog.h"
 #include "PetWindow.h"
-#include "platform/Placement.h"
+#include "services/Placement.h"
 #include "support/Fakes.h"
 
 #include <QAbstractButton>

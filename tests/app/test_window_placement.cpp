@@ -8,7 +8,7 @@
 #include "HelpWindow.h"
 #include "MpChooser.h"
 #include "SponsorDialog.h"
-#include "platform/WindowManners.h"
+#include "services/WindowManners.h"
 #include "support/Fakes.h"
 
 #include <QApplication>

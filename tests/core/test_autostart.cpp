@@ -1,7 +1,7 @@
 // The autostart entry that brings the launcher up at login: its text, its
 // quoting of awkward install paths, and when the pet's first start writes it.
 #include "launcher/Autostart.h"
-#include "platform/Paths.h"
+#include "system/Paths.h"
 #include "settings/IniFile.h"
 #include "support/Fakes.h"
 

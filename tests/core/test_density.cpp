@@ -2,8 +2,8 @@
 // pixels, a sprite drawing from the sheet drawn for its density, cells reduced
 // for a density between two with no transparent colour bleeding into them,
 // and a surface that follows its window to another density.
-#include "platform/Density.h"
-#include "platform/Resample.h"
+#include "media/Density.h"
+#include "media/Resample.h"
 #include "sprite/MBSprite.h"
 #include "sprite/Redraw.h"
 

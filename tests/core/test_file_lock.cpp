@@ -1,7 +1,7 @@
 // The locks by which the launcher tells that a pet or another launcher is up:
 // shared holders side by side, one exclusive holder, and a lock that goes
 // with its holder however the holder ends.
-#include "platform/FileLock.h"
+#include "system/FileLock.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // writing the same file, and files no editor should ever have produced.
 #include "settings/IniDocument.h"
 #include "settings/IniFile.h"
-#include "platform/Paths.h"
+#include "system/Paths.h"
 
 #include "support/Fakes.h"
 #include "support/CaseNames.h"

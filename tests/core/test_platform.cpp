@@ -1,6 +1,6 @@
 // The program's random source and its 255-character text.
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "system/Random.h"
+#include "system/Text.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A wave file's length read from its header: data size over byte rate, past
 // chunks it does not need (padded to even sizes), and nothing for what is no
 // wave or cannot be timed.
-#include "platform/WaveLength.h"
+#include "media/WaveLength.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 // without it, it ends at once, as a pet that cannot open its display does.
 #include "launcher/StartReason.h"
 #include "settings/Backups.h"
-#include "platform/FileLock.h"
+#include "system/FileLock.h"
 #include "settings/IniFile.h"
-#include "platform/Paths.h"
+#include "system/Paths.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // its own to take away again.
 #include "launcher/Autostart.h"
 #include "launcher/Moment.h"
-#include "platform/FileLock.h"
+#include "system/FileLock.h"
 #include "settings/IniFile.h"
 #include "presence/Presence.h"
 #include "support/Fakes.h"

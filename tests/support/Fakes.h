@@ -6,9 +6,9 @@
 
 #include "pet/PetHost.h"
 #include "pet/Ploxby.h"
-#include "platform/Clock.h"
-#include "platform/MediaPlayer.h"
-#include "platform/Random.h"
+#include "system/Clock.h"
+#include "media/MediaPlayer.h"
+#include "system/Random.h"
 #include "support/Poses.h"
 
 #include <deque>

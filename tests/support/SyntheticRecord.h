@@ -4,7 +4,7 @@
 #pragma once
 
 #include "history/Record.h"
-#include "platform/Random.h"
+#include "system/Random.h"
 
 #include <algorithm>
 #include <array>

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "pet/Ploxby.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 #include "support/DrawScript.h"
 #include "support/Fakes.h"
 

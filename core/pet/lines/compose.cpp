@@ -1,5 +1,5 @@
 #include "pet/Lines.h"
-#include "platform/Text.h"
+#include "system/Text.h"
 
 namespace pm::lines {
 
