@@ -35,6 +35,27 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
                          FullScreenWatch* watch)
     : QObject(&pet), settingsFile_(std::move(settingsFile)), clock_(clock), pet_(pet), watch_(watch)
 {
+    pet_.setContextMenu([self = QPointer<PetPresence>(this)]() -> QMenu* { return self ? self->menu() : nullptr; });
+    tell_ = [this](const QString& text) {
+        QMessageBox::information(&pet_, QStringLiteral("Pocketmin"), text);
+    };
+
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &PetPresence::reconsider);
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(2000);
+    connect(trayWatch_, &QTimer::timeout, this, &PetPresence::checkTheWayBack);
+    if (watch_)
+        connect(watch_, &FullScreenWatch::changed, this, &PetPresence::reconsider);
+}
+
+// The menu is made when it is first needed (a right-click, the menu key, the
+// tray icon), not before the pet's first frame.
+PetMenu* PetPresence::menu()
+{
+    if (menu_)
+        return menu_;
     PetMenu::Commands commands;
     commands.state = [this] {
         PetMenu::State state;
@@ -70,19 +91,7 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
     menu_->insertEntry(PetMenu::helpEntry, captions);
     connect(menu_, &QMenu::aboutToShow, captions, [this, captions] { captions->setChecked(pet_.captions()); });
     connect(captions, &QAction::triggered, this, [this](bool on) { pet_.setCaptions(on); });
-    pet_.setContextMenu(menu_);
-    tell_ = [this](const QString& text) {
-        QMessageBox::information(&pet_, QStringLiteral("Pocketmin"), text);
-    };
-
-    timer_ = new QTimer(this);
-    timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, &PetPresence::reconsider);
-    trayWatch_ = new QTimer(this);
-    trayWatch_->setInterval(2000);
-    connect(trayWatch_, &QTimer::timeout, this, &PetPresence::checkTheWayBack);
-    if (watch_)
-        connect(watch_, &FullScreenWatch::changed, this, &PetPresence::reconsider);
+    return menu_;
 }
 
 PetPresence::~PetPresence()
@@ -113,7 +122,7 @@ void PetPresence::showTray()
         return;
     // Where the desktop has no tray the icon waits unseen and docks when one
     // appears; the menu is on the right-click meanwhile.
-    tray_ = new TrayIcon(menu_, this);
+    tray_ = new TrayIcon(menu(), this);
     connect(tray_, &TrayIcon::called, this, [this](bool doubleClick) {
         if (doubleClick || !shown())
             showAndRaise();
@@ -147,7 +156,8 @@ void PetPresence::reconsider()
     if (stance.lowered != stance_.lowered)
         stepAside(stance.lowered);
     stance_ = stance;
-    menu_->refresh();
+    if (menu_)
+        menu_->refresh();
     if (tray_) {
         QString tip = QStringLiteral("Pocketmin");
         if (quiet_)

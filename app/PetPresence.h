@@ -40,7 +40,7 @@ public:
                 FullScreenWatch* watch);
     ~PetPresence() override;
 
-    PetMenu* menu() const { return menu_; }
+    PetMenu* menu();
     TrayIcon* tray() const { return tray_; }
     // The freed MP steps aside with the pet; his chooser, which showing him
     // opens, goes again when he comes back from a quiet.
@@ -97,7 +97,7 @@ private:
     Clock& clock_;
     PetWindow& pet_;
     FullScreenWatch* watch_;
-    PetMenu* menu_;
+    PetMenu* menu_ = nullptr;
     TrayIcon* tray_ = nullptr;
     std::function<void(const QString&)> tell_;
     bool wayBackTold_ = false;

@@ -187,8 +187,8 @@ PetWindow::PetWindow(PetServices services)
         this, [this] { help_->click(); },
         [this] { close(); },
         [this] {
-            if (menu_)
-                menu_->popup(mapToGlobal(rect().center()));
+            if (QMenu* menu = menu_ ? menu_() : nullptr)
+                menu->popup(mapToGlobal(rect().center()));
         });
     startup::mark("  pet window: controls");
     densityWatch_ = new DensityWatch(this, [this](Density density) { followDensity(density); });
@@ -761,8 +761,9 @@ void PetWindow::contextMenuEvent(QContextMenuEvent* event)
     // From the keyboard (the Menu key) it opens wherever the focus is.
     QWidget* under = childAt(event->pos());
     const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    if (menu_ && (keyboard || under == nullptr || under == titleStrip_ || under == voice_)) {
-        menu_->popup(event->globalPos());
+    QMenu* menu = (keyboard || under == nullptr || under == titleStrip_ || under == voice_) && menu_ ? menu_() : nullptr;
+    if (menu) {
+        menu->popup(event->globalPos());
         event->accept();
         return;
     }

@@ -78,8 +78,9 @@ public:
     void setPollTrackerOpener(std::function<void()> open) { pollTrackerOpener_ = std::move(open); }
     void openPollTracker();
 
-    // The menu a right-click on the window opens, where no control takes it.
-    void setContextMenu(QMenu* menu) { menu_ = menu; }
+    // The menu a right-click on the window opens, where no control takes it,
+    // given by what makes it when it is first needed.
+    void setContextMenu(std::function<QMenu*()> menu) { menu_ = std::move(menu); }
     // Below a full-screen window: not on top, whatever the top box says, until
     // the window leaves full screen.
     void stepAside(bool aside);
@@ -171,7 +172,7 @@ private:
     bool onTop_ = true;
     bool wantsOnTop_ = true;  // what the top box last asked, while stepping aside
     bool steppedAside_ = false;
-    QMenu* menu_ = nullptr;
+    std::function<QMenu*()> menu_;
     DensityWatch* densityWatch_ = nullptr;
     QTimer* placeSave_ = nullptr;  // a moved window is written down once it rests
     std::optional<QPoint> placeKept_;  // what the settings file holds

@@ -125,8 +125,7 @@ int main(int argc, char* argv[])
     pm::registerFonts();
     pm::startup::mark("fonts registered");
     pm::initPictures();
-    app.setWindowIcon(pm::windowIcon());
-    pm::startup::mark("pictures registered, window icon");
+    pm::startup::mark("pictures registered");
     // Every window opens inside the screen it opens on.
     app.installEventFilter(new pm::WindowPlacement(&app));
 
@@ -239,13 +238,15 @@ int main(int argc, char* argv[])
         tracker->activateWindow();
     });
 
-    // Once the first frame is on the screen: the day's backup of the settings
-    // file (a good file only; the pet's saves take it too when it is due),
-    // the tray icon, and the socket on which a second start asks this pet to
+    // Once the first frame is on the screen: the window icon (the windows up
+    // take it then, the tray icon and the windows made later from it), the
+    // day's backup of the settings file (a good file only; the pet's saves
+    // take it too when it is due), the tray icon, and the socket on which a second start asks this pet to
     // show himself (the instance lock, taken above, already turns that start
     // away; it asks again for a few seconds until the socket answers).
     std::unique_ptr<pm::ShowRequests> showRequests;
     AfterFirstPaint afterFirstPaint(form1, [&] {
+        pm::useProgramIcon();
         pm::backups::rotateIfDue(paths.settingsFile, clock.now());
         presence.showTray();
         showRequests = std::make_unique<pm::ShowRequests>(pm::petSocketPath(pm::configDir()), [&] {
@@ -253,7 +254,7 @@ int main(int argc, char* argv[])
             presence.showAndRaise();
         });
         showRequests->onAppear([&] { presence.appearInFront(); });
-        pm::startup::mark("after the first paint: day's backup, tray icon, socket");
+        pm::startup::mark("after the first paint: window icon, day's backup, tray icon, socket");
     });
 
     pm::startup::watchFirstPaint(&form1);

@@ -2,11 +2,13 @@
 
 #include "media/Resample.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include <algorithm>
 
 #include <cstring>
+#include <utility>
 #include <malloc.h>
 
 #ifdef POCKETMIN_HAVE_ART
@@ -46,6 +48,14 @@ QIcon windowIcon()
     for (const int size : {16, 32, 48, 64})
         icon.addPixmap(QPixmap(QStringLiteral(":/art/icon_%1.png").arg(size)));
     return icon;
+}
+
+void useProgramIcon()
+{
+    static bool given = false;
+    if (std::exchange(given, true))
+        return;
+    QGuiApplication::setWindowIcon(windowIcon());
 }
 
 namespace {

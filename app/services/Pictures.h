@@ -34,5 +34,9 @@ QImage imageView(const PixelBuffer& buffer);
 void initPictures();
 // The program's icon in the sizes a title bar and a window switcher show.
 QIcon windowIcon();
+// Gives the program's windows windowIcon(), the ones up and the ones to come;
+// once, the first call (after the pet's first frame, or before a question
+// that comes ahead of it).
+void useProgramIcon();
 
 } // namespace pm

@@ -2,6 +2,7 @@
 
 #include "settings/Backups.h"
 #include "settings/IniFile.h"
+#include "services/Pictures.h"
 #include "system/Paths.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ Choice ask(const QString& text, const std::vector<QString>& buttons)
     QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
     if (buttons.size() > 2)
         standard |= QMessageBox::Cancel;
+    useProgramIcon();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pocketmin"), text, standard);
     box.setObjectName(QStringLiteral("damagedSettings"));
     box.setDefaultButton(QMessageBox::Yes);
@@ -42,6 +44,7 @@ Choice ask(const QString& text, const std::vector<QString>& buttons)
 
 void refused(const SettingsError& error)
 {
+    useProgramIcon();
     QMessageBox::critical(nullptr, QStringLiteral("Pocketmin"), QString::fromUtf8(error.what()));
 }
 

@@ -5,6 +5,7 @@
 // Q_INIT_RESOURCE has to stand outside any namespace.
 static void initArtResource()
 {
+    Q_INIT_RESOURCE(art_first);
     Q_INIT_RESOURCE(art);
 }
 
