@@ -60,17 +60,21 @@ struct OtherWindows {
     std::unique_ptr<pm::SpeechWindow> spkfrm;
 };
 
-// Runs its work once, just after the window's first paint has gone to the
-// screen (or soon, for a window that starts hidden).
+// Runs its work once, a few frames after the window's first paint (or soon,
+// for a window that starts hidden): while the window manager and the
+// compositor put the first frame on the screen, the pet leaves them the
+// processor.
 class AfterFirstPaint : public QObject {
 public:
+    static constexpr int settleMs = 100;
+
     AfterFirstPaint(QWidget& window, std::function<void()> work) : window_(window), work_(std::move(work))
     {
         window_.installEventFilter(this);
     }
-    void runSoon()
+    void runSoon(int delayMs = 0)
     {
-        QTimer::singleShot(0, this, [this] { run(); });
+        QTimer::singleShot(delayMs, this, [this] { run(); });
     }
 
 protected:
@@ -78,7 +82,7 @@ protected:
     {
         if (watched == &window_ && event->type() == QEvent::Paint && !due_) {
             due_ = true;
-            runSoon();
+            runSoon(settleMs);
         }
         return false;
     }

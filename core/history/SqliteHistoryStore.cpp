@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <dlfcn.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +16,43 @@
 namespace pm::history {
 
 namespace {
+
+// SQLite is loaded when the record is first opened, not with the program:
+// most starts write nothing for a minute and never read the record at all.
+#define POCKETMIN_SQLITE_FUNCTIONS(F) \
+    F(open_v2) F(close_v2) F(busy_timeout) F(errmsg) F(errstr) F(exec) F(prepare_v2) F(prepare_v3) F(step) F(reset) F(clear_bindings) F(finalize) F(bind_int) F(bind_int64) F(bind_text) F(bind_null) F(column_int) F(column_int64) F(column_text) F(column_bytes)
+
+struct SqliteFunctions {
+#define POCKETMIN_SQLITE_POINTER(name) decltype(&::sqlite3_##name) name = nullptr;
+    POCKETMIN_SQLITE_FUNCTIONS(POCKETMIN_SQLITE_POINTER)
+#undef POCKETMIN_SQLITE_POINTER
+};
+
+SqliteFunctions sqliteFunctions;
+
+// Loads the library once; false when it cannot be had.
+bool sqliteLoaded()
+{
+    static const bool loaded = [] {
+        void* library = ::dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return false;
+        bool all = true;
+#define POCKETMIN_SQLITE_RESOLVE(name)                                                             \
+    sqliteFunctions.name = reinterpret_cast<decltype(&::sqlite3_##name)>(::dlsym(library, "sqlite3_" #name)); \
+    all = all && sqliteFunctions.name != nullptr;
+        POCKETMIN_SQLITE_FUNCTIONS(POCKETMIN_SQLITE_RESOLVE)
+#undef POCKETMIN_SQLITE_RESOLVE
+        return all;
+    }();
+    return loaded;
+}
+
+// Every call below runs only after connect() has loaded the library.
+const SqliteFunctions& sqlite()
+{
+    return sqliteFunctions;
+}
 
 // An SQLite failure with its primary result code.
 class SqliteError : public std::runtime_error {
@@ -28,7 +67,7 @@ void check(sqlite3* db, int rc, const char* doing)
         return;
     std::string message = doing;
     message += ": ";
-    message += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    message += db ? sqlite().errmsg(db) : sqlite().errstr(rc);
     throw SqliteError(rc, message);
 }
 
@@ -54,7 +93,7 @@ bool held(int code)
 
 void exec(sqlite3* db, const char* sql, const char* doing)
 {
-    check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), doing);
+    check(db, sqlite().exec(db, sql, nullptr, nullptr, nullptr), doing);
 }
 
 // The tables of each schema version from the one before, oldest first: the
@@ -87,16 +126,16 @@ class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql)
     {
-        check(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr),
+        check(db, sqlite().prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr),
               "preparing a query");
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() { sqlite().finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const
     {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        sqlite().reset(stmt_);
+        sqlite().clear_bindings(stmt_);
         return stmt_;
     }
 
@@ -145,10 +184,10 @@ std::runtime_error notRegular(const std::filesystem::path& file)
 int64_t intOf(sqlite3* db, const char* sql, const char* doing)
 {
     sqlite3_stmt* s = nullptr;
-    check(db, sqlite3_prepare_v2(db, sql, -1, &s, nullptr), doing);
-    const int rc = sqlite3_step(s);
-    const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    sqlite3_finalize(s);
+    check(db, sqlite().prepare_v2(db, sql, -1, &s, nullptr), doing);
+    const int rc = sqlite().step(s);
+    const int64_t value = rc == SQLITE_ROW ? sqlite().column_int64(s, 0) : 0;
+    sqlite().finalize(s);
     check(db, rc, doing);
     return value;
 }
@@ -157,13 +196,13 @@ int64_t intOf(sqlite3* db, const char* sql, const char* doing)
 std::string quickCheck(sqlite3* db)
 {
     sqlite3_stmt* s = nullptr;
-    check(db, sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr), "checking the file");
-    const int rc = sqlite3_step(s);
+    check(db, sqlite().prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr), "checking the file");
+    const int rc = sqlite().step(s);
     std::string result;
     if (rc == SQLITE_ROW)
-        if (const unsigned char* text = sqlite3_column_text(s, 0))
+        if (const unsigned char* text = sqlite().column_text(s, 0))
             result = reinterpret_cast<const char*>(text);
-    sqlite3_finalize(s);
+    sqlite().finalize(s);
     check(db, rc, "checking the file");
     std::replace(result.begin(), result.end(), '\n', ' ');  // one line on standard error
     return result;
@@ -232,14 +271,16 @@ void SqliteHistoryStore::connect()
     const int flags = (options_.readOnly ? SQLITE_OPEN_READONLY
                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                       | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    if (!sqliteLoaded())
+        throw SqliteError(SQLITE_CANTOPEN, "opening: the SQLite library (libsqlite3.so.0) cannot be loaded");
+    const int rc = sqlite().open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string message = std::string("opening: ") + sqlite3_errstr(rc);
+        const std::string message = std::string("opening: ") + sqlite().errstr(rc);
         disconnect();
         throw SqliteError(rc, message);
     }
     try {
-        sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+        sqlite().busy_timeout(db_, options_.busyTimeoutMs);
         version_ = static_cast<int>(intOf(db_, "PRAGMA user_version", "reading the schema version"));
         const bool hasTables =
             intOf(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples'",
@@ -262,7 +303,7 @@ void SqliteHistoryStore::connect()
                     exec(db_, setVersion.c_str(), "bringing the tables up to date");
                     exec(db_, "COMMIT", "bringing the tables up to date");
                 } catch (...) {
-                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                    sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
                     throw;
                 }
                 version_ = historySchemaVersion;
@@ -285,7 +326,7 @@ void SqliteHistoryStore::disconnect()
 {
     st_.reset();
     if (db_)
-        sqlite3_close_v2(db_);
+        sqlite().close_v2(db_);
     db_ = nullptr;
 }
 
@@ -320,13 +361,13 @@ void SqliteHistoryStore::startAfresh(const std::string& why)
                  file_.c_str(), why.c_str(), aside.c_str());
     connect();
     sqlite3_stmt* s = nullptr;
-    check(db_, sqlite3_prepare_v2(db_, "INSERT INTO setaside(utc, name) VALUES(?, ?)", -1, &s, nullptr),
+    check(db_, sqlite().prepare_v2(db_, "INSERT INTO setaside(utc, name) VALUES(?, ?)", -1, &s, nullptr),
           "noting the file set aside");
     const std::string name = std::filesystem::path(aside).filename().string();
-    sqlite3_bind_int64(s, 1, static_cast<int64_t>(std::time(nullptr)));
-    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
+    sqlite().bind_int64(s, 1, static_cast<int64_t>(std::time(nullptr)));
+    sqlite().bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite().step(s);
+    sqlite().finalize(s);
     check(db_, rc, "noting the file set aside");
 }
 
@@ -382,24 +423,24 @@ auto SqliteHistoryStore::guarded(Read read) -> decltype(read())
 void SqliteHistoryStore::writeOnce(const Batch& batch)
 {
     Statements& st = *st_;
-    auto step = [this](sqlite3_stmt* s, const char* doing) { check(db_, sqlite3_step(s), doing); };
+    auto step = [this](sqlite3_stmt* s, const char* doing) { check(db_, sqlite().step(s), doing); };
     step(st.begin.get(), "starting a batch");
     try {
         for (const DailyMerge& merge : batch.merges) {
             for (int64_t id : merge.replaced) {
                 sqlite3_stmt* s = st.deleteSample.get();
-                sqlite3_bind_int64(s, 1, id);
+                sqlite().bind_int64(s, 1, id);
                 step(s, "thinning the samples");
             }
         }
         auto insert = [&](const Sample& sample) {
             sqlite3_stmt* s = st.insertSample.get();
-            sqlite3_bind_int64(s, 1, sample.at.utc);
-            sqlite3_bind_int(s, 2, sample.at.offset);
-            sqlite3_bind_int(s, 3, sample.daily ? 1 : 0);
-            sqlite3_bind_int(s, 4, sample.weight);
+            sqlite().bind_int64(s, 1, sample.at.utc);
+            sqlite().bind_int(s, 2, sample.at.offset);
+            sqlite().bind_int(s, 3, sample.daily ? 1 : 0);
+            sqlite().bind_int(s, 4, sample.weight);
             for (int i = 0; i < seriesCount; ++i)
-                sqlite3_bind_int(s, 5 + i, sample.values[static_cast<std::size_t>(i)]);
+                sqlite().bind_int(s, 5 + i, sample.values[static_cast<std::size_t>(i)]);
             step(s, "adding a sample");
         };
         for (const DailyMerge& merge : batch.merges)
@@ -412,29 +453,29 @@ void SqliteHistoryStore::writeOnce(const Batch& batch)
             std::optional<int64_t> textId;
             if (!event.text.empty()) {
                 sqlite3_stmt* add = st.insertText.get();
-                sqlite3_bind_text(add, 1, event.text.data(), static_cast<int>(event.text.size()),
+                sqlite().bind_text(add, 1, event.text.data(), static_cast<int>(event.text.size()),
                                   SQLITE_STATIC);
                 step(add, "adding a text");
                 sqlite3_stmt* find = st.textId.get();
-                sqlite3_bind_text(find, 1, event.text.data(), static_cast<int>(event.text.size()),
+                sqlite().bind_text(find, 1, event.text.data(), static_cast<int>(event.text.size()),
                                   SQLITE_STATIC);
-                if (sqlite3_step(find) == SQLITE_ROW)
-                    textId = sqlite3_column_int64(find, 0);
-                sqlite3_reset(find);
+                if (sqlite().step(find) == SQLITE_ROW)
+                    textId = sqlite().column_int64(find, 0);
+                sqlite().reset(find);
             }
             sqlite3_stmt* s = st.insertEvent.get();
-            sqlite3_bind_int64(s, 1, event.at.utc);
-            sqlite3_bind_int(s, 2, event.at.offset);
-            sqlite3_bind_int(s, 3, static_cast<int>(event.kind));
+            sqlite().bind_int64(s, 1, event.at.utc);
+            sqlite().bind_int(s, 2, event.at.offset);
+            sqlite().bind_int(s, 3, static_cast<int>(event.kind));
             if (textId)
-                sqlite3_bind_int64(s, 4, *textId);
+                sqlite().bind_int64(s, 4, *textId);
             else
-                sqlite3_bind_null(s, 4);
+                sqlite().bind_null(s, 4);
             step(s, "adding an event");
         }
         step(st.commit.get(), "ending a batch");
     } catch (...) {
-        sqlite3_step(st.rollback.get());
+        sqlite().step(st.rollback.get());
         throw;
     }
 }
@@ -444,17 +485,17 @@ std::vector<Sample> SqliteHistoryStore::samples(int64_t fromUtc, int64_t toUtc)
     return guarded([&] {
     std::vector<Sample> out;
     sqlite3_stmt* s = st_->selectSamples.get();
-    sqlite3_bind_int64(s, 1, fromUtc);
-    sqlite3_bind_int64(s, 2, toUtc);
+    sqlite().bind_int64(s, 1, fromUtc);
+    sqlite().bind_int64(s, 2, toUtc);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while ((rc = sqlite().step(s)) == SQLITE_ROW) {
         Sample sample;
-        sample.id = sqlite3_column_int64(s, 0);
-        sample.at = {sqlite3_column_int64(s, 1), sqlite3_column_int(s, 2)};
-        sample.daily = sqlite3_column_int(s, 3) != 0;
-        sample.weight = sqlite3_column_int(s, 4);
+        sample.id = sqlite().column_int64(s, 0);
+        sample.at = {sqlite().column_int64(s, 1), sqlite().column_int(s, 2)};
+        sample.daily = sqlite().column_int(s, 3) != 0;
+        sample.weight = sqlite().column_int(s, 4);
         for (int i = 0; i < seriesCount; ++i)
-            sample.values[static_cast<std::size_t>(i)] = sqlite3_column_int(s, 5 + i);
+            sample.values[static_cast<std::size_t>(i)] = sqlite().column_int(s, 5 + i);
         out.push_back(sample);
     }
     check(db_, rc, "reading the samples");
@@ -467,16 +508,16 @@ std::vector<Event> SqliteHistoryStore::events(int64_t fromUtc, int64_t toUtc)
     return guarded([&] {
     std::vector<Event> out;
     sqlite3_stmt* s = st_->selectEvents.get();
-    sqlite3_bind_int64(s, 1, fromUtc);
-    sqlite3_bind_int64(s, 2, toUtc);
+    sqlite().bind_int64(s, 1, fromUtc);
+    sqlite().bind_int64(s, 2, toUtc);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while ((rc = sqlite().step(s)) == SQLITE_ROW) {
         Event event;
-        event.at = {sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1)};
-        event.kind = static_cast<EventKind>(sqlite3_column_int(s, 2));
-        if (const unsigned char* text = sqlite3_column_text(s, 3))
+        event.at = {sqlite().column_int64(s, 0), sqlite().column_int(s, 1)};
+        event.kind = static_cast<EventKind>(sqlite().column_int(s, 2));
+        if (const unsigned char* text = sqlite().column_text(s, 3))
             event.text.assign(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+                              static_cast<std::size_t>(sqlite().column_bytes(s, 3)));
         out.push_back(std::move(event));
     }
     check(db_, rc, "reading the events");
@@ -488,10 +529,10 @@ bool SqliteHistoryStore::knowsIdea(std::string_view text)
 {
     return guarded([&] {
     sqlite3_stmt* s = st_->idea.get();
-    sqlite3_bind_int(s, 1, static_cast<int>(EventKind::IdeaSubmitted));
-    sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);  // a statement left stepping would hold its read open
+    sqlite().bind_int(s, 1, static_cast<int>(EventKind::IdeaSubmitted));
+    sqlite().bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    const int rc = sqlite().step(s);
+    sqlite().reset(s);  // a statement left stepping would hold its read open
     check(db_, rc, "looking up a forum idea");
     return rc == SQLITE_ROW;
     });
@@ -504,14 +545,14 @@ std::vector<SetAside> SqliteHistoryStore::setAsides()
     return guarded([&] {
         std::vector<SetAside> out;
         sqlite3_stmt* s = nullptr;
-        check(db_, sqlite3_prepare_v2(db_, "SELECT utc, name FROM setaside ORDER BY utc, rowid", -1, &s, nullptr),
+        check(db_, sqlite().prepare_v2(db_, "SELECT utc, name FROM setaside ORDER BY utc, rowid", -1, &s, nullptr),
               "reading the files set aside");
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const unsigned char* name = sqlite3_column_text(s, 1);
-            out.push_back({sqlite3_column_int64(s, 0), name ? reinterpret_cast<const char*>(name) : ""});
+        while ((rc = sqlite().step(s)) == SQLITE_ROW) {
+            const unsigned char* name = sqlite().column_text(s, 1);
+            out.push_back({sqlite().column_int64(s, 0), name ? reinterpret_cast<const char*>(name) : ""});
         }
-        sqlite3_finalize(s);
+        sqlite().finalize(s);
         check(db_, rc, "reading the files set aside");
         return out;
     });
