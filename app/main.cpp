@@ -60,21 +60,17 @@ struct OtherWindows {
     std::unique_ptr<pm::SpeechWindow> spkfrm;
 };
 
-// Runs its work once, a few frames after the window's first paint (or soon,
-// for a window that starts hidden): while the window manager and the
-// compositor put the first frame on the screen, the pet leaves them the
-// processor.
+// Runs its work once, just after the window's first paint has gone to the
+// screen (or soon, for a window that starts hidden).
 class AfterFirstPaint : public QObject {
 public:
-    static constexpr int settleMs = 100;
-
     AfterFirstPaint(QWidget& window, std::function<void()> work) : window_(window), work_(std::move(work))
     {
         window_.installEventFilter(this);
     }
-    void runSoon(int delayMs = 0)
+    void runSoon()
     {
-        QTimer::singleShot(delayMs, this, [this] { run(); });
+        QTimer::singleShot(0, this, [this] { run(); });
     }
 
 protected:
@@ -82,7 +78,7 @@ protected:
     {
         if (watched == &window_ && event->type() == QEvent::Paint && !due_) {
             due_ = true;
-            runSoon(settleMs);
+            runSoon();
         }
         return false;
     }
