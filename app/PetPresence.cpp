@@ -35,7 +35,9 @@ PetPresence::PetPresence(std::filesystem::path settingsFile, Clock& clock, PetWi
                          FullScreenWatch* watch)
     : QObject(&pet), settingsFile_(std::move(settingsFile)), clock_(clock), pet_(pet), watch_(watch)
 {
-    pet_.setContextMenu([self = QPointer<PetPresence>(this)]() -> QMenu* { return self ? self->menu() : nullptr; });
+    pet_.setContextMenu([self = QPointer<PetPresence>(this)]() -> QMenu* {
+        return self ? self->menu() : nullptr;
+    });
     tell_ = [this](const QString& text) {
         QMessageBox::information(&pet_, QStringLiteral("Pocketmin"), text);
     };

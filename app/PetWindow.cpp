@@ -761,8 +761,8 @@ void PetWindow::contextMenuEvent(QContextMenuEvent* event)
     // From the keyboard (the Menu key) it opens wherever the focus is.
     QWidget* under = childAt(event->pos());
     const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    QMenu* menu = (keyboard || under == nullptr || under == titleStrip_ || under == voice_) && menu_ ? menu_() : nullptr;
-    if (menu) {
+    const bool mine = keyboard || under == nullptr || under == titleStrip_ || under == voice_;
+    if (QMenu* menu = mine && menu_ ? menu_() : nullptr) {
         menu->popup(event->globalPos());
         event->accept();
         return;

@@ -19,8 +19,10 @@ namespace {
 
 // SQLite is loaded when the record is first opened, not with the program:
 // most starts write nothing for a minute and never read the record at all.
-#define POCKETMIN_SQLITE_FUNCTIONS(F) \
-    F(open_v2) F(close_v2) F(busy_timeout) F(errmsg) F(errstr) F(exec) F(prepare_v2) F(prepare_v3) F(step) F(reset) F(clear_bindings) F(finalize) F(bind_int) F(bind_int64) F(bind_text) F(bind_null) F(column_int) F(column_int64) F(column_text) F(column_bytes)
+#define POCKETMIN_SQLITE_FUNCTIONS(F)                                                              \
+    F(open_v2) F(close_v2) F(busy_timeout) F(errmsg) F(errstr) F(exec) F(prepare_v2) F(prepare_v3) \
+    F(step) F(reset) F(clear_bindings) F(finalize) F(bind_int) F(bind_int64) F(bind_text)          \
+    F(bind_null) F(column_int) F(column_int64) F(column_text) F(column_bytes)
 
 struct SqliteFunctions {
 #define POCKETMIN_SQLITE_POINTER(name) decltype(&::sqlite3_##name) name = nullptr;
@@ -39,7 +41,8 @@ bool sqliteLoaded()
             return false;
         bool all = true;
 #define POCKETMIN_SQLITE_RESOLVE(name)                                                             \
-    sqliteFunctions.name = reinterpret_cast<decltype(&::sqlite3_##name)>(::dlsym(library, "sqlite3_" #name)); \
+    sqliteFunctions.name =                                                                         \
+        reinterpret_cast<decltype(&::sqlite3_##name)>(::dlsym(library, "sqlite3_" #name));          \
     all = all && sqliteFunctions.name != nullptr;
         POCKETMIN_SQLITE_FUNCTIONS(POCKETMIN_SQLITE_RESOLVE)
 #undef POCKETMIN_SQLITE_RESOLVE
@@ -272,7 +275,8 @@ void SqliteHistoryStore::connect()
                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                       | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (!sqliteLoaded())
-        throw SqliteError(SQLITE_CANTOPEN, "opening: the SQLite library (libsqlite3.so.0) cannot be loaded");
+        throw SqliteError(SQLITE_CANTOPEN,
+                          "opening: the SQLite library (libsqlite3.so.0) cannot be loaded");
     const int rc = sqlite().open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = std::string("opening: ") + sqlite().errstr(rc);
