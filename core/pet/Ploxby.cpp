@@ -27,6 +27,9 @@ void Ploxby::setupSprites(SheetSource petSheet, SheetSource ballSheet, SheetSour
     MBSprite1.setCurrentStrip(Pose::armsWave);
     MBSprite1.setTransColor(colors::black);
     MBSprite1.setBuildSprites(true);
+    // Each of his poses is half a MiB decoded: one he has not taken for some
+    // 200 ticks (a minute at his tick) is decoded again when he next takes it.
+    MBSprite1.setStripRest(200);
 
     football.setBounds(0, 0, 37, 37);
     football.loadSheet(std::move(ballSheet));

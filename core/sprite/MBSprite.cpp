@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace pm {
@@ -98,6 +101,7 @@ void TMBSprite::setDensity(SheetSource picture, Density density, PixelBuffer out
 
 void TMBSprite::holdSheet(SheetSource picture)
 {
+    ++sheetId_; // strips cut from the sheet held before are never decoded again from this one
     if (picture.decodeRows) {
         sheet_ = std::make_shared<const PixelBuffer>();
         laterWidth_ = std::max(0, picture.width);
@@ -221,6 +225,11 @@ void TMBSprite::cutStrip(int strip)
             band = PixelBuffer(laterWidth_, rows);
         source = std::make_shared<const PixelBuffer>(std::move(band));
         sourceTop = top;
+    }
+    if (decode_) {
+        if (stripUse_.size() < static_cast<std::size_t>(shape.strips))
+            stripUse_.resize(static_cast<std::size_t>(shape.strips));
+        stripUse_[static_cast<std::size_t>(strip - 1)] = {draws_, sheetId_};
     }
     const int sheetW = heldWidth(), sheetH = heldHeight();
     for (int f = 1; f <= shape.frames; ++f) {
@@ -353,6 +362,7 @@ const TMBSprite::Cell* TMBSprite::cellAt(int index)
 Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y, int index)
 {
     last_ = {++drawOrder, index, x, y};
+    ++draws_;
     // In the surfaces' pixels from here on.
     const Rect area = density_.device(Rect{x, y, width_, height_});
     x = area.x;
@@ -362,6 +372,11 @@ Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y
     // onto the window in one copy, so the window never shows a half-drawn
     // figure.
     const Cell* cell = cellAt(index);
+    if (cell && decode_) {
+        const std::size_t strip = static_cast<std::size_t>(index / listShape_.frames);
+        if (strip < stripUse_.size() && stripUse_[strip].sheet == sheetId_)
+            stripUse_[strip].lastDraw = draws_;
+    }
     if (cell && (listShape_.width != width_ || listShape_.height != height_)) {
         // Cells cut before the size last changed: lay them over the
         // background as they are.
@@ -371,7 +386,36 @@ Rect TMBSprite::compose(const PixelBuffer& back, PixelBuffer& dest, int x, int y
         composeInOnePass(back, cell, x, y);
     }
     dest.copyFrom(workImage_, 0, 0, x, y, width, height);
+    if (stripRest_ > 0 && draws_ % 32 == 0)
+        letRestingStripsGo();
     return clipped({x, y, width, height}, dest.width(), dest.height());
+}
+
+void TMBSprite::letRestingStripsGo()
+{
+    if (!decode_)
+        return; // the whole sheet is held: a strip would cost nothing to keep
+    const std::size_t frames = static_cast<std::size_t>(listShape_.frames);
+    bool released = false;
+    for (std::size_t strip = 0; strip < stripUse_.size(); ++strip) {
+        StripUse& use = stripUse_[strip];
+        if (use.sheet != sheetId_ || use.lastDraw + static_cast<uint64_t>(stripRest_) > draws_)
+            continue;
+        if ((strip + 1) * frames > spriteList_.size() || !spriteList_[strip * frames].cut)
+            continue;
+        for (std::size_t f = 0; f < frames; ++f)
+            spriteList_[strip * frames + f] = Cell();
+        use = StripUse();
+        released = true;
+    }
+#if defined(__GLIBC__)
+    // The strips' rows may lie below memory still in use: give their pages
+    // back rather than keep them for strips that may not be drawn again.
+    if (released)
+        ::malloc_trim(0);
+#else
+    (void)released;
+#endif
 }
 
 void TMBSprite::composeInOnePass(const PixelBuffer& back, const Cell* cell, int x, int y)

@@ -25,6 +25,7 @@
 #include "media/PixelBuffer.h"
 #include "sprite/Pose.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,11 @@ public:
     void setTransColor(Pixel value) { transColor_ = value; }
     bool BuildSprites() const { return buildSprites_; }
     void setBuildSprites(bool value);
+    // A sheet given as rows to decode is decoded strip by strip as its cells
+    // are drawn. With a rest of n, a strip of it not drawn in the sprite's
+    // last n draws is let go and decoded again when it is next drawn; 0 keeps
+    // every strip once decoded.
+    void setStripRest(int draws) { stripRest_ = std::max(0, draws); }
 
     // Draws the current cell at (x, y) of dest, composed over back's pixels at
     // the same place, and remembers both surfaces and the place for MoveBy.
@@ -169,6 +175,7 @@ private:
     void holdSheet(SheetSource picture);
     void cutCells();
     void cutStrip(int strip);
+    void letRestingStripsGo();
     const Pixel* cellRow(const Cell& cell, int y) const;
     void sizeWorkImage(int width, int height);
     void makeWorkImageOneCellHigh();
@@ -193,6 +200,16 @@ private:
     bool buildSprites_ = false;
     bool placed_ = false;
     std::vector<Cell> spriteList_;
+    // Per strip decoded from the rows: the draw it was last drawn in, and the
+    // sheet it was cut from (sheetId_ counts the sheets held).
+    struct StripUse {
+        uint64_t lastDraw = 0;
+        uint64_t sheet = 0;
+    };
+    std::vector<StripUse> stripUse_;
+    uint64_t draws_ = 0;
+    uint64_t sheetId_ = 0;
+    int stripRest_ = 0;
     // The list's cells are cut strip by strip at their first use, from the
     // sheet of the build with this shape.
     bool cutPending_ = false;

@@ -500,3 +500,46 @@ TEST(MBSprite, CellsBuiltKeepTheirPixelsWhenAnotherSheetIsLoaded)
 }
 
 } // namespace
+
+TEST(MBSprite, AStripNotDrawnForItsRestIsDecodedAgainWhenNextDrawn)
+{
+    // Rest 0 keeps every strip; rest 40 lets strip 1 go while strip 2 is
+    // drawn, and strip 1 comes back as it was. A whole sheet is never let go.
+    struct Case {
+        int rest;
+        bool later;
+        int decodesOfStrip1;
+    };
+    for (const Case c : {Case{0, true, 1}, Case{40, true, 2}, Case{40, false, 0}}) {
+        TMBSprite sprite;
+        int strip1 = 0;
+        sprite.setBounds(0, 0, 2, 2);
+        if (c.later)
+            sprite.loadSheet(SheetSource(6, 4, [&strip1](int top, int count) {
+                strip1 += top == 0 ? 1 : 0;
+                PixelBuffer rows(6, count);
+                rows.copyFrom(codedSheet(6, 4), 0, top, 0, 0, 6, count);
+                return rows;
+            }));
+        else
+            sprite.loadSheet(codedSheet(6, 4));
+        sprite.setNumberOfFrames(3);
+        sprite.setNumberOfStrips(2);
+        sprite.setStripRest(c.rest);
+        sprite.setBuildSprites(true);
+        const PixelBuffer back(4, 4, colors::navy);
+        PixelBuffer first(4, 4), again(4, 4);
+        sprite.setCurrentStrip(1);
+        sprite.setCurrentframe(2);
+        sprite.PlaceOn(back, first, 1, 1);
+        sprite.setCurrentStrip(2);
+        for (int i = 0; i < 100; ++i)
+            sprite.PlaceOn(back, again, 1, 1);
+        sprite.setCurrentStrip(1);
+        sprite.PlaceOn(back, again, 1, 1);
+        EXPECT_EQ(strip1, c.decodesOfStrip1) << "rest " << c.rest << (c.later ? ", later" : ", whole");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(again.pixel(x, y), first.pixel(x, y)) << "rest " << c.rest << " at " << x << "," << y;
+    }
+}
