@@ -20,6 +20,10 @@
 #     MEASURE_WM       openbox (default when installed) or none
 #     MEASURE_SHOTS    a folder: a screenshot of the display is written there at
 #                      every step of the use (ImageMagick's import)
+#     MEASURE_SMAPS    a folder: /proc/PID/smaps of both programs is copied there
+#                      when the settled reading is taken (pet.smaps, floor.smaps),
+#                      and a summary of what the pet holds above the floor, by
+#                      mapping, is printed (bench/smaps_diff.sh)
 #
 # One fresh Xvfb display of 1280 x 1024; the pet is a returning user (a copy of
 # the installed settings template, written two seconds or more before he
@@ -503,6 +507,11 @@ PET_RSS_USE=$(rss_kib "$PET_PID"); FLOOR_RSS_USE=$(rss_kib "$FLOOR_PID")
 sleep "$SETTLE"
 check_alive
 PET_RSS_SETTLED=$(rss_kib "$PET_PID"); FLOOR_RSS_SETTLED=$(rss_kib "$FLOOR_PID")
+if [[ -n "${MEASURE_SMAPS:-}" ]]; then
+    mkdir -p "$MEASURE_SMAPS"
+    cp "/proc/$PET_PID/smaps" "$MEASURE_SMAPS/pet.smaps"
+    cp "/proc/$FLOOR_PID/smaps" "$MEASURE_SMAPS/floor.smaps"
+fi
 LOAD_MEASURE=$(cut -d' ' -f1-3 /proc/loadavg)
 
 source "$(dirname "$0")/proc.sh"
@@ -557,4 +566,8 @@ memory_verdict "memory at the end" "$PET_RSS_END" "$FLOOR_RSS_END"
 verdict "CPU" "$CPU_RATIO"
 verdict "CPU (ns)" "$NS_RATIO"
 verdict "wake-ups" "$WAKE_RATIO"
+if [[ -n "${MEASURE_SMAPS:-}" ]]; then
+    echo
+    "$(dirname "$0")/smaps_diff.sh" "$MEASURE_SMAPS/pet.smaps" "$MEASURE_SMAPS/floor.smaps"
+fi
 [[ -z "$left_over" ]] || echo "note: the pet showed other windows by the end of the window: $(echo $left_over)"

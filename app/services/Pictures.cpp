@@ -2,14 +2,19 @@
 
 #include "media/Resample.h"
 
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QResource>
 
 #include <algorithm>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef POCKETMIN_HAVE_ART
 #include "ArtResources.h"
@@ -37,6 +42,33 @@ void initPictures()
     }();
     (void)once;
 #endif
+}
+
+void releaseEmbeddedArt()
+{
+    initPictures();
+    // The bytes of every picture lie in one constant array of the program's
+    // read-only data, which is never written: its pages can be dropped and
+    // come back from the program's file unchanged.
+    static const std::pair<std::uintptr_t, std::uintptr_t> pages = [] {
+        std::uintptr_t first = UINTPTR_MAX, end = 0;
+        QDirIterator it(QStringLiteral(":/art"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QResource resource(it.next());
+            if (!resource.isValid() || resource.data() == nullptr || resource.size() <= 0)
+                continue;
+            const auto at = reinterpret_cast<std::uintptr_t>(resource.data());
+            first = std::min(first, at);
+            end = std::max(end, at + static_cast<std::uintptr_t>(resource.size()));
+        }
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        if (first >= end || page == 0)
+            return std::pair<std::uintptr_t, std::uintptr_t>{0, 0};
+        // Whole pages inside the array only.
+        return std::pair<std::uintptr_t, std::uintptr_t>{(first + page - 1) / page * page, end / page * page};
+    }();
+    if (pages.second > pages.first)
+        ::madvise(reinterpret_cast<void*>(pages.first), pages.second - pages.first, MADV_DONTNEED);
 }
 
 QIcon windowIcon()

@@ -32,6 +32,10 @@ PixelBuffer scaledTo(const PixelBuffer& picture, int width, int height);
 // A view of the buffer, without a copy; valid while the buffer is unchanged in size.
 QImage imageView(const PixelBuffer& buffer);
 void initPictures();
+// The pages of the art built into the program that decoding has read are
+// handed back to the system: they stay in its file cache, outside the pet's
+// memory, and are read in again when a picture is next decoded.
+void releaseEmbeddedArt();
 // The program's icon in the sizes a title bar and a window switcher show.
 QIcon windowIcon();
 // Gives the program's windows windowIcon(), the ones up and the ones to come;

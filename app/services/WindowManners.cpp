@@ -1,6 +1,7 @@
 #include "services/WindowManners.h"
 
 #include "Ewmh.h"
+#include "services/Pictures.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -53,6 +54,8 @@ private:
         // window at its sizes, are drawn again when they are next needed.
         QPixmapCache::clear();
         ::malloc_trim(0);
+        // Its pictures are decoded: the art they came from is not needed.
+        releaseEmbeddedArt();
     }
 
     QWidget* window_;

@@ -1,5 +1,5 @@
 // The embedded pictures: a sheet decoded strip by strip gives the pixels of
-// the sheet decoded whole.
+// the sheet decoded whole, and the art handed back decodes as before.
 #include "services/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,21 @@ TEST(Pictures, ASheetDecodedByRowsGivesTheRowsOfTheWholeSheet)
         for (int y = 0; y < count; ++y)
             ASSERT_EQ(std::memcmp(rows.row(y), whole.row(top + y), 700 * sizeof(Pixel)), 0)
                 << "rows from " << top << ", row " << y;
+    }
+}
+
+TEST(Pictures, TheArtHandedBackDecodesToThePixelsItGaveBefore)
+{
+    const PixelBuffer before = loadSheet(QStringLiteral("pet"));
+    ASSERT_FALSE(before.empty());
+    for (int round = 0; round < 2; ++round) {
+        releaseEmbeddedArt();
+        const PixelBuffer after = loadSheet(QStringLiteral("pet"));
+        ASSERT_EQ(after.width(), before.width());
+        ASSERT_EQ(after.height(), before.height());
+        for (int y = 0; y < before.height(); ++y)
+            ASSERT_EQ(std::memcmp(after.row(y), before.row(y), before.width() * sizeof(Pixel)), 0)
+                << "round " << round << ", row " << y;
     }
 }
 
