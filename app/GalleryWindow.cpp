@@ -145,6 +145,9 @@ void GalleryWindow::buildControls()
     listBox2_->setGeometry(0, 40, 169, 165);
     listBox2_->setFont(comicFont(13));
     setColours(listBox2_, Qt::black, Qt::red);
+    // Every row of a list has its one height: a move or an addition lays out
+    // no row's text again to learn its size.
+    listBox2_->setUniformItemSizes(true);
     for (const std::string& name : game_.obituary())
         listBox2_->addItem(lineItem(name, 18));
 
@@ -154,6 +157,7 @@ void GalleryWindow::buildControls()
     listBox1_->setFont(comicFont(13));
     listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColours(listBox1_, Qt::white, Qt::black);
+    listBox1_->setUniformItemSizes(true);
     for (int i = 0; i < game_.rosterSize(); ++i)
         listBox1_->addItem(lineItem(game_.entry(i), 16));
 
