@@ -113,7 +113,8 @@ GalleryWindow::GalleryWindow(GameServices services)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(Shootout::tickMs);
-    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
+    connect(timer1_, &QTimer::timeout, this,
+            [this] { view_.gathering([this] { guarded([this] { game_.Timer1Timer(); }); }); });
     access::nameControls(this);
     setTabOrder(listBox2_, free_);
     setTabOrder(free_, listBox1_);
