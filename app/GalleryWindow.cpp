@@ -113,7 +113,8 @@ GalleryWindow::GalleryWindow(GameServices services)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(Shootout::tickMs);
-    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { game_.Timer1Timer(); }); });
+    connect(timer1_, &QTimer::timeout, this,
+            [this] { view_.gathering([this] { guarded([this] { game_.Timer1Timer(); }); }); });
     access::nameControls(this);
     setTabOrder(listBox2_, free_);
     setTabOrder(free_, listBox1_);
@@ -145,6 +146,9 @@ void GalleryWindow::buildControls()
     listBox2_->setGeometry(0, 40, 169, 165);
     listBox2_->setFont(comicFont(13));
     setColours(listBox2_, Qt::black, Qt::red);
+    // Every row of a list has its one height: a move or an addition lays out
+    // no row's text again to learn its size.
+    listBox2_->setUniformItemSizes(true);
     for (const std::string& name : game_.obituary())
         listBox2_->addItem(lineItem(name, 18));
 
@@ -154,6 +158,7 @@ void GalleryWindow::buildControls()
     listBox1_->setFont(comicFont(13));
     listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColours(listBox1_, Qt::white, Qt::black);
+    listBox1_->setUniformItemSizes(true);
     for (int i = 0; i < game_.rosterSize(); ++i)
         listBox1_->addItem(lineItem(game_.entry(i), 16));
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <utility>
 
 namespace pm {
 
@@ -25,7 +26,9 @@ void SurfaceView::changed(Rect area)
         return;
     case Manner::Gathered:
         dirty_ |= logical;
-        window_.update(dirty_);
+        drawnSinceWhole_ |= logical;
+        if (!gathering_)
+            window_.update(dirty_);
         return;
     case Manner::Compared:
         // One rectangle around everything changed since the last paint: the
@@ -37,6 +40,17 @@ void SurfaceView::changed(Rect area)
         }
         return;
     }
+}
+
+void SurfaceView::gathering(const std::function<void()>& handler)
+{
+    const bool outer = !std::exchange(gathering_, true);
+    handler();
+    if (!outer)
+        return;
+    gathering_ = false;
+    if (!dirty_.isEmpty())
+        window_.update(dirty_);
 }
 
 void SurfaceView::repaintChanged()
@@ -68,7 +82,15 @@ bool SurfaceView::sameAsShown(const QRect& area) const
 
 void SurfaceView::repaintNow()
 {
-    window_.repaint();
+    if (manner_ != Manner::Gathered) {
+        window_.repaint();
+        return;
+    }
+    // Outside what was drawn since the last time, the fresh surface is what
+    // the screen shows already.
+    const QRect drawn = std::exchange(drawnSinceWhole_, QRect()) | dirty_;
+    if (!drawn.isEmpty())
+        window_.repaint(drawn);
 }
 
 void SurfaceView::showDrawingNow()

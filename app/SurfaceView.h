@@ -28,6 +28,9 @@ public:
         Plain,
         // Every change since the last paint gathered into one rectangle, asked
         // to be painted at once and painted now when asked for: the gallery.
+        // Its whole surface drawn afresh is the same clean picture each time,
+        // so a repaint asked for then paints only what was drawn since the
+        // last one: the window's controls are not drawn again.
         Gathered,
         // Gathered, then looked at once the running handler is done drawing,
         // so that the changes of one handler are judged together: only a part
@@ -46,6 +49,9 @@ public:
 
     // The core's calls.
     void changed(Rect area);
+    // Runs a handler of the core whose changes are asked to be painted once,
+    // together, when it returns (Gathered): a tick's steps ask once.
+    void gathering(const std::function<void()>& handler);
     void repaintNow();
     void showDrawingNow();
 
@@ -65,6 +71,8 @@ private:
     Manner manner_;
     std::function<QRect(QRect)> uncovered_;
     QRect dirty_;  // the part of the surface changed since the last paint
+    QRect drawnSinceWhole_;  // changed since the whole surface was last drawn afresh (Gathered)
+    bool gathering_ = false;
     bool repaintCheckPending_ = false;
     PixelBuffer shown_;  // the surface as the last paints put it on screen (Compared)
 };

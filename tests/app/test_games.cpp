@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +177,46 @@ TEST(GalleryWindow, TheObituaryKeepsTheNewestKillInView)
             << newest.y() << " in " << obituary->viewport()->height();
     }
     EXPECT_GT(obituary->verticalScrollBar()->value(), 0);
+}
+
+// The window paints only what changed, an escape or a kill only where the
+// figure went since the last one; what the screen shows is still, after every
+// tick, what painting the whole window afresh shows.
+TEST(GalleryWindow, TheScreenShowsTheWholeWindowAfterEveryTickEscapeAndKill)
+{
+    GamesRig rig;
+    rig.shootout->show();
+    rig.shootout->timer()->stop();
+    QApplication::processEvents();
+    Shootout& game = rig.shootout->game();
+    auto* roster = rig.in<QListWidget>(rig.shootout.get(), "ListBox1");
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(rig.shootout->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    int escapes = 0, kills = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+        SCOPED_TRACE(tick);
+        const std::string target = game.roster().front();
+        if (tick % 20 == 10)
+            game.MBSprite1.setPlace(Shootout::outerWidth - Shootout::figureSize - 1, game.MBSprite1.PlaceY());
+        if (tick % 20 == 15) {
+            game.MBSprite1.setPlace(300, 60);
+            game.shot(316, 76);
+            game.BANG();
+        }
+        const int killed = game.killCount;
+        QMetaObject::invokeMethod(rig.shootout->timer(), "timeout");
+        // The lists lay their rows out on a timer of their own, then paint.
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        kills += game.killCount - killed;
+        escapes += game.killCount == killed && game.roster().front() != target;
+        ASSERT_EQ(roster->item(0)->text().toStdString(), game.roster().front());
+        ASSERT_EQ(shown(), rig.shootout->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_GE(escapes, 2);
+    EXPECT_GE(kills, 2);
 }
 
 TEST(GalleryWindow, WithoutRosterOrPictureTheListsAreEmptyAndTheChamberPlain)

@@ -14,17 +14,25 @@
 //                         height, top to bottom, as OUT_1.png to OUT_N.png: a
 //                         sheet's strips, each decoded alone when first needed
 //
+// An opaque picture is written as an RGB PNG whose rows carry no filter: the
+// flat backgrounds compress as well as with libpng's chosen filters, and a
+// strip decodes in about half the time, undoing no Paeth or average filter.
+//
 // The replacements keep a sheet's transparent colour out of its figure even
 // where antialiasing happens to land on it. Runs without a display: the tool
 // asks for Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -94,6 +102,65 @@ void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &mes
     std::fprintf(stderr, "artrender: %s\n", qPrintable(message));
     if (type == QtFatalMsg)
         std::abort();
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (const char byte : bytes)
+        c = table[(c ^ static_cast<quint8>(byte)) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+void putBigEndian(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xff));
+}
+
+void putChunk(QByteArray &out, const char *type, const QByteArray &data)
+{
+    putBigEndian(out, static_cast<quint32>(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.append(typed);
+    putBigEndian(out, crc32(typed));
+}
+
+// An opaque picture as 8-bit RGB with filter None on every row; a picture
+// with an alpha channel goes through Qt's writer.
+bool savePng(const QImage &picture, const QString &file)
+{
+    if (picture.hasAlphaChannel())
+        return picture.save(file, "PNG");
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray rows;
+    const qsizetype rowBytes = static_cast<qsizetype>(rgb.width()) * 3;
+    rows.reserve((rowBytes + 1) * rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        rows.append('\0');
+        rows.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rowBytes);
+    }
+    QByteArray header;
+    putBigEndian(header, static_cast<quint32>(rgb.width()));
+    putBigEndian(header, static_cast<quint32>(rgb.height()));
+    header.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, the one filter method, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    // qCompress puts the length in front of a plain zlib stream.
+    putChunk(png, "IDAT", qCompress(rows, 9).mid(4));
+    putChunk(png, "IEND", QByteArray());
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(png) == png.size() && out.flush();
 }
 
 int fail(const QString &message)
@@ -197,7 +264,7 @@ int main(int argc, char **argv)
     const char *format = suffix == "bmp" ? "BMP" : "PNG";
     if (suffix == "bmp" && result.hasAlphaChannel())
         result = result.convertToFormat(QImage::Format_RGB32);
-    if (!result.save(args[1], format))
+    if (!(suffix == "bmp" ? result.save(args[1], format) : savePng(result, args[1])))
         return fail("cannot write " + args[1]);
     if (parser.isSet(bandsOption)) {
         bool ok = false;
@@ -208,7 +275,7 @@ int main(int argc, char **argv)
         const QString stem = args[1].left(args[1].size() - suffix.size() - 1);
         for (int i = 0; i < bands; ++i) {
             const QString band = QStringLiteral("%1_%2.png").arg(stem).arg(i + 1);
-            if (!result.copy(0, i * bandHeight, result.width(), bandHeight).save(band, "PNG"))
+            if (!savePng(result.copy(0, i * bandHeight, result.width(), bandHeight), band))
                 return fail("cannot write " + band);
         }
     }
